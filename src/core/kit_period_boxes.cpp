@@ -4,6 +4,7 @@
 
 #include "core/spin_number.h"
 #include "platform/forms/form.h"
+#include "platform/forms/refused_box.h"
 #include "uikit/dui_window.h"
 
 namespace core {
@@ -41,6 +42,7 @@ void KitPeriodBoxes::Wire() {
 }
 
 void KitPeriodBoxes::Draw(uikit::DuiWindow& host, const PeriodBoxLook& look) {
+  host_ = &host;
   drawn_.clear();
   for (const PeriodBox& box : boxes_) {
     const QRect place = form_.Geometry(box.formBox);
@@ -81,6 +83,9 @@ int KitPeriodBoxes::IndexOf(const std::string& formBox) const {
 
 void KitPeriodBoxes::Open(int index) {
   if (index < 0 || index >= Count()) return;
+  // Already open over that box (the window given the keyboard back after a refusal opened
+  // it): its text, caret and selection stay as they are.
+  if (active_ == index && form_.Visible(editor_)) return form_.Focus(editor_);
   active_ = index;
   const QRect place = EditorPlace(index);
   form_.Move(editor_, place.x(), place.y(), place.width(), place.height());
@@ -92,6 +97,16 @@ void KitPeriodBoxes::Open(int index) {
     form_.SetEditSelection(editor_, 0, static_cast<int>(QString::fromStdString(form_.Text(editor_)).size()));
   else
     form_.MoveCaretToEnd(editor_);
+}
+
+void KitPeriodBoxes::KeyboardTo(int index) {
+  if (index < 0 || index >= Count()) return;
+  if (drawn_.empty() || !boxes_[index].overlay)
+    return platform::forms::KeyboardToBoxSelected(form_.Control(boxes_[index].formBox));
+  // As a click on the drawn box: the host's own focus moves there too, off the control that asked.
+  if (host_ && index < static_cast<int>(drawn_.size())) host_->SetFocusControl(drawn_[index]->GetId());
+  Open(index);
+  platform::forms::KeyboardToBoxSelected(form_.Control(editor_));
 }
 
 QRect KitPeriodBoxes::EditorPlace(int index) const {

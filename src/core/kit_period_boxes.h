@@ -70,6 +70,9 @@ class KitPeriodBoxes {
   int Clicked(int controlId);
   // The overlay over box `index` (from 0): the box's text, at its place, shown and focused.
   void Open(int index);
+  // After a refusal that names box `index`: the keyboard in it, its text selected (the
+  // overlay opened over a drawn box, else the form box itself).
+  void KeyboardTo(int index);
   // The overlay hidden: what is typed into it or wheeled there from now on goes nowhere.
   void Close();
   // Moves box `index`, its twin, and the editor when it covers the box.
@@ -93,7 +96,8 @@ class KitPeriodBoxes {
   std::vector<PeriodBox> boxes_;
   OverlayShape shape_;
   std::vector<std::unique_ptr<uikit::DuiEdit>> drawn_;
-  int active_ = 0;  // the box the editor last covered
+  uikit::DuiWindow* host_ = nullptr;  // the window the twins are drawn on
+  int active_ = 0;                    // the box the editor last covered
 };
 
 }  // namespace core

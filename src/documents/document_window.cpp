@@ -14,6 +14,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
+#include "platform/forms/refused_box.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/ini/encrypted_ini.h"
@@ -356,7 +357,7 @@ void DocumentsWindow::ChooseType() {
 bool DocumentsWindow::DateBoxReads() const {
   // A date that reads as none is named and kept in its box to be mended.
   const std::string why = platform::TypedDateRefusal("日期", form_->Text(kDateBox));
-  if (!why.empty()) Say({why, MessageIcon::None});
+  if (!why.empty()) platform::forms::RefuseIn(*form_, kDateBox, [&] { Say({why, MessageIcon::None}); });
   return why.empty();
 }
 

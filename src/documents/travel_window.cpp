@@ -22,6 +22,7 @@
 #include "documents/travel_query_window.h"
 #include "documents/travel_report.h"
 #include "platform/forms/form.h"
+#include "platform/forms/refused_box.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/program_folder.h"
 #include "platform/grid/grid_control.h"
@@ -247,12 +248,12 @@ struct TravelWindow {
   void Save() {
     const std::string typed = form->Text(kClaimNumberBox);
     if (typed.find_first_not_of(' ') == std::string::npos) {
-      SayInTravelWindow(*form, "请填写编号");
+      platform::forms::RefuseIn(*form, kClaimNumberBox, [this] { SayInTravelWindow(*form, "请填写编号"); });
       return;
     }
     std::int32_t number = 0;
     if (!ParseClaimNumber(typed, number)) {
-      SayInTravelWindow(*form, "编号应为整数");
+      platform::forms::RefuseIn(*form, kClaimNumberBox, [this] { SayInTravelWindow(*form, "编号应为整数"); });
       return;
     }
     std::optional<TravelClaim> read = ReadClaim();

@@ -238,13 +238,19 @@ std::optional<LedgerPeriod> LedgerWindowFrame::PeriodAndAccountGiven(const std::
   else if (!ChosenAccount())
     why = noAccount;
   if (why.empty()) return period;
-  Refuse(why);
+  // The first period box that is empty or reads as none is where the user mends it.
+  const char* named = !core::ReadTypedYear(year)         ? kYearBox
+                      : !core::ReadTypedMonth(fromMonth) ? kFromMonthBox
+                      : !core::ReadTypedMonth(toMonth)   ? kToMonthBox
+                                                         : nullptr;
+  Refuse(why, named);
   return std::nullopt;
 }
 
-void LedgerWindowFrame::Refuse(const std::string& why) {
+void LedgerWindowFrame::Refuse(const std::string& why, const char* box) {
   ShowEmptyLedger();  // first: the page behind the message shows no other account either
   Say(why);
+  if (box && periods_) periods_->KeyboardTo(periods_->IndexOf(box));
 }
 
 void LedgerWindowFrame::ShowEmptyLedger() { Show(MakeEmptyLedgerReport(templates_)); }

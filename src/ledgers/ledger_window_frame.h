@@ -116,8 +116,8 @@ class LedgerWindowFrame {
   void StopViewer();
   // A run that stops: the viewer shows the empty ledger, as at opening, so
   // that it never shows another account than the list marks (nor prints one),
-  // then says why.
-  void Refuse(const std::string& why);
+  // then says why; the keyboard then stands in `box` (a period box), its text selected.
+  void Refuse(const std::string& why, const char* box = nullptr);
   void ShowEmptyLedger();
 
   // A saved page layout applied to the report before it is printed or previewed.

@@ -75,7 +75,7 @@ LoginResult CheckLogin(const std::vector<OperatorRecord>& records, const LoginFo
   if (chosen == nullptr || form.nameIndex < 0 ||
       static_cast<std::size_t>(form.nameIndex) >= chosen->passwordHashes.size() ||
       !VerifyOperatorPassword(chosen->passwordHashes[form.nameIndex], form.password))
-    return Refuse("密码错误", kIconExclamation);
+    return Refuse(kWrongPasswordMessage, kIconExclamation);
   const OperatorRecord& record = *chosen;
 
   // The unit box may still list the units of the operator chosen before: only

@@ -46,6 +46,8 @@ struct LoginForm {
   int unitIndex = -1;  // in the chosen operator's own units (UnitsOfOperator)
 };
 
+inline constexpr const char* kWrongPasswordMessage = "密码错误";
+
 struct LoginResult {
   bool ok = false;
   std::string message;  // for the message box when not ok

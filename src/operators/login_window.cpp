@@ -1,5 +1,7 @@
 #include "login_window.h"
 
+#include <QWidget>
+
 #include "core/quiet_change.h"
 #include "operators/keyboard_order.h"
 #include "operators/login_banner.h"
@@ -253,6 +255,12 @@ void LoginWindow::Ok() {
   LoginResult result = setup_.withoutUnit ? CheckSecondLogin(records_, entry) : CheckLogin(records_, entry);
   if (!result.ok) {
     Message(result.message, result.icon);
+    // A wrong password is typed again in its box, over the one refused (kept, selected).
+    if (result.message == kWrongPasswordMessage && form_) {
+      form_->Window()->setFocus(Qt::OtherFocusReason);  // the drawn box takes the keys of its window
+      host_->SetFocusControl(passwordBox_->GetId());
+      passwordBox_->SelectAll();
+    }
     return;
   }
   outcome_.signedIn = true;

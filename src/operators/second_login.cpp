@@ -17,7 +17,7 @@ LoginResult CheckSecondLogin(const std::vector<OperatorRecord>& records, const L
   if (record == nullptr || form.nameIndex < 0 ||
       static_cast<std::size_t>(form.nameIndex) >= record->passwordHashes.size() ||
       !VerifyOperatorPassword(record->passwordHashes[form.nameIndex], form.password))
-    return refuse("密码错误", kIconExclamation);
+    return refuse(kWrongPasswordMessage, kIconExclamation);
   LoginResult r;
   r.ok = true;
   r.group = record->group;

@@ -77,6 +77,13 @@ std::string DuiEdit::Text(std::optional<std::string> text) {
   return platform::FromGbk(text_);
 }
 
+void DuiEdit::SelectAll() {
+  anchor_ = 0;
+  caret_ = Count();
+  selected_ = text_;
+  Redraw();
+}
+
 void DuiEdit::SetTextColour(Argb colour) {
   if (textBrush_) GdipDeleteBrush(textBrush_);
   textBrush_ = CreateSolidBrush(colour);

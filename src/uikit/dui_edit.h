@@ -45,6 +45,8 @@ class DuiEdit : public DuiControl {
   int Mode(std::optional<int> mode = {});
   int MaxLength(std::optional<int> bytes = {});
   std::string SelectedText() const;
+  // The whole text selected, as Ctrl+A selects it: what is typed next replaces it.
+  void SelectAll();
   void SetOnPaint(PaintRoutine routine) { onPaint_ = std::move(routine); }
 
   // State as the user sees it.

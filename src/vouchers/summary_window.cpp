@@ -328,14 +328,16 @@ void SummaryWindow::HighlightMonth(int row) {
   }
 }
 
-// The month typed takes effect: its count and summaries show. A text that is no month
-// gives the box its month back.
+// The month typed takes effect: its count and summaries show. A text that is no month is
+// named and stays in the box to be mended, the keyboard in it.
 void SummaryWindow::TakeTypedMonth() {
   ShowMonthPicker(false);
   bool ok = false;
   const int month = QString::fromStdString(Box(kMonthBox)).toInt(&ok);
   if (!ok || month < 1 || month > 12) {
-    form_->SetText(kSummaryBoxes[kMonthBox], shownMonth_);
+    boxes_.Close();  // first: the editor losing the keyboard to the message takes nothing again
+    Say(core::kWrongMonthMessage);
+    boxes_.KeyboardTo(kMonthBox);
     return;
   }
   form_->SetText(kSummaryBoxes[kMonthBox], std::to_string(month));
@@ -588,8 +590,13 @@ void SummaryWindow::PickMonth() {
 void SummaryWindow::Summarise() {
   shown_ = ShownSummary::Computed;
   ShowNotice("");
-  const core::Reading<SummaryRequest> request = SummaryRequest::Read(Boxes());
-  if (!request) return Say(request.Refusal());
+  int refusedBox = -1;
+  const core::Reading<SummaryRequest> request = SummaryRequest::Read(Boxes(), &refusedBox);
+  if (!request) {
+    Say(request.Refusal());
+    boxes_.KeyboardTo(refusedBox);  // the box named, not the pressed icon
+    return;
+  }
   std::string why;
   const std::optional<SummaryLines> lines =
       ReadMonthLines(context_.books, request->Key().year, request->Key().month, &why);
@@ -600,6 +607,7 @@ void SummaryWindow::Summarise() {
   SummaryResult result = SummariseVouchers(*request, *lines, context_.day);
   if (!result.message.empty()) {
     Say(result.message);
+    boxes_.KeyboardTo(result.refusedBox);  // the box named, not the pressed icon
     return;
   }
   computed_ = std::move(result.postings);

@@ -54,18 +54,24 @@ core::Reading<SummaryKey> ReadSummaryKey(const SummaryBoxes& boxes) {
   return SummaryKey{period->Year(), period->Month(), number};
 }
 
-core::Reading<SummaryRequest> SummaryRequest::Read(const SummaryBoxes& boxes) {
-  using Refused = core::Reading<SummaryRequest>;
-  if (Blank(boxes.first) || Blank(boxes.last) || Blank(boxes.year) || Blank(boxes.month))
-    return Refused::Refused("年月起始号码不能空");
+core::Reading<SummaryRequest> SummaryRequest::Read(const SummaryBoxes& boxes, int* refusedBox) {
+  const auto refuse = [refusedBox](std::string why, int box) {
+    if (refusedBox) *refusedBox = box;
+    return core::Reading<SummaryRequest>::Refused(std::move(why));
+  };
+  const std::string* const typed[] = {&boxes.year, &boxes.month, &boxes.first, &boxes.last};
+  for (int box = 0; box < 4; ++box)
+    if (Blank(*typed[box])) return refuse("年月起始号码不能空", box);
   // A period or a number that is none would summarise no vouchers as if there were none.
   if (const core::Reading<core::YearMonth> period = core::ReadPeriodBoxes(boxes.year, boxes.month); !period)
-    return Refused::Refused(period.Refusal());
+    return refuse(period.Refusal(), core::ReadTypedYear(boxes.year) ? 1 : 0);
   const std::optional<int> first = core::ReadTypedWholeNumber(boxes.first, 1, kLargestNumber);
+  if (!first) return refuse("凭证号序列错误", 2);
   const std::optional<int> last = core::ReadTypedWholeNumber(boxes.last, 1, kLargestNumber);
-  if (!first || !last || *first > *last) return Refused::Refused("凭证号序列错误");
+  if (!last) return refuse("凭证号序列错误", 3);
+  if (*first > *last) return refuse("凭证号序列错误", 2);
   const core::Reading<SummaryKey> key = ReadSummaryKey(boxes);
-  if (!key) return Refused::Refused(key.Refusal());
+  if (!key) return refuse(key.Refusal(), -1);
   return SummaryRequest(*key, *first, *last, boxes);
 }
 
@@ -129,9 +135,9 @@ AccountFigures FiguresOf(const std::vector<SummaryPosting>& postings) {
 }  // namespace
 
 SummaryResult SummariseVouchers(const SummaryBoxes& boxes, const SummaryLines& lines, int today) {
-  const core::Reading<SummaryRequest> request = SummaryRequest::Read(boxes);
+  SummaryResult refused;
+  const core::Reading<SummaryRequest> request = SummaryRequest::Read(boxes, &refused.refusedBox);
   if (!request) {
-    SummaryResult refused;
     refused.message = request.Refusal();
     return refused;
   }
@@ -148,6 +154,7 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLine
   for (const SummaryLine* line : range) top = std::max(top, line->number);
   if (request.Last() > top) {
     result.message = "凭证尾号超出范围，请修改";
+    result.refusedBox = 3;
     return result;
   }
   if (range.empty()) return result;

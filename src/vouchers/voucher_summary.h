@@ -73,8 +73,10 @@ class SummaryRequest {
   // The request the boxes give, or why not, in this order: "年月起始号码不能空"
   // (a year, month, first or last box blank), the period's message, "凭证号序列错误"
   // (a first or last number that is no whole number from 1, or a first after
-  // the last), the summary number's (ReadSummaryKey).
-  static core::Reading<SummaryRequest> Read(const SummaryBoxes& boxes);
+  // the last), the summary number's (ReadSummaryKey). A refusal names the box
+  // to mend in `refusedBox` when given (0 year, 1 month, 2 first, 3 last
+  // number; -1 the summary number box).
+  static core::Reading<SummaryRequest> Read(const SummaryBoxes& boxes, int* refusedBox = nullptr);
 
   const SummaryKey& Key() const { return key_; }
   int First() const { return first_; }
@@ -102,6 +104,7 @@ class SummaryRequest {
 
 struct SummaryResult {
   std::string message;                   // the refusal; empty when summarised or nothing to do
+  int refusedBox = -1;                   // the box it names: 0 year, 1 month, 2 first, 3 last number
   std::vector<SummaryPosting> postings;  // in the order of each account's first line
   std::string firstDay, lastDay;         // lowest day; highest day followed by a blank
 };

@@ -32,7 +32,10 @@ class ProgramTest : public ::testing::Test {
   // The program ends with the test, as EndProgram ends it: a window left open
   // would be met by the next test (its lock, its window opened again) after the
   // books under it are gone.
-  void TearDown() override {
+  void TearDown() override { EndProgram(); }
+
+  // The program ended as at the end of a test; Start begins it again on the same folder.
+  void EndProgram() {
     if (main && main->IsOpen()) CloseMainWindow(*main);
     app::DropModuleWindows({});
     platform::forms::ProcessEvents();

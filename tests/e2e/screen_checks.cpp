@@ -36,7 +36,9 @@
 #include "support/kit_start.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
+#include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
+#include "uikit/dui_image_button.h"
 #include "uikit/dui_label.h"
 #include "uikit/dui_window.h"
 #include "uikit/dui_window_registry.h"
@@ -234,6 +236,20 @@ void SaveScreenOf(const XSession& x, const std::string& name) { x.Screenshot(Scr
 QPoint ScreenMiddleOf(const QWidget* window, const uikit::KitRect& r) {
   return window->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
 }
+
+template <typename Button>
+Button* DrawnButtonOf(const platform::forms::Form& form, const std::string& caption) {
+  for (int group = 0; group < core::kKitGroupCount; ++group) {
+    const uikit::DuiWindowRegistry& registry = core::Kit(static_cast<core::KitGroup>(group)).Registry;
+    const uikit::DuiWindowRecord* record = registry.At(registry.WindowIndexByHandle(form.Handle()));
+    if (!record) continue;
+    for (const uikit::DuiControlRecord& control : record->Controls)
+      if (auto* button = dynamic_cast<Button*>(control.Object); button && button->Text() == caption) return button;
+  }
+  return nullptr;
+}
+template uikit::DuiButton* DrawnButtonOf(const platform::forms::Form&, const std::string&);
+template uikit::DuiImageButton* DrawnButtonOf(const platform::forms::Form&, const std::string&);
 
 std::optional<QPoint> FreePointOf(QWidget* window) {
   const std::optional<core::KitGroup> group = testsupport::KitGroupOfWindow(window);

@@ -20,8 +20,10 @@ class QEvent;
 class QWidget;
 
 namespace uikit {
+class DuiButton;
 class DuiControl;
-}
+class DuiImageButton;
+}  // namespace uikit
 
 namespace e2e {
 
@@ -78,6 +80,13 @@ class ScreenProgramTest : public ProgramTest {
 
 // The screen point of the middle of a control the kit draws at `r` on `window`.
 QPoint ScreenMiddleOf(const QWidget* window, const uikit::KitRect& r);
+
+// The drawn button of the form's window (Button: a plain button or an image button) with that
+// caption; null when it has none.
+template <typename Button>
+Button* DrawnButtonOf(const platform::forms::Form& form, const std::string& caption);
+extern template uikit::DuiButton* DrawnButtonOf(const platform::forms::Form&, const std::string&);
+extern template uikit::DuiImageButton* DrawnButtonOf(const platform::forms::Form&, const std::string&);
 
 // A screen point of a drawn window a hand may click to bring it forward: on no control it
 // draws and under no other window of the program; none when other windows cover it all.

@@ -10,14 +10,17 @@
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/main_window.h"
 #include "core/money.h"
-#include "core/program_lifetime.h"
+#include "core/sign_in_state.h"
 #include "documents/travel_claim.h"
+#include "documents/travel_claim_store.h"
 #include "documents/travel_window.h"
 #include "e2e_program.h"
 #include "form_driver.h"
@@ -33,6 +36,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/grid/grid_types.h"
+#include "platform/text/date_time.h"
 #include "platform/win/keyboard_place.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
@@ -42,8 +46,6 @@
 #include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
 #include "uikit/dui_image_button.h"
-#include "uikit/dui_window_registry.h"
-#include "uikit/kit_instance.h"
 
 namespace {
 
@@ -104,14 +106,7 @@ class TypedGrids : public e2e::ScreenProgramTest {
   // it has none.
   template <typename Button = uikit::DuiImageButton>
   static Button* DrawnButton(const Form& form, const std::string& caption) {
-    for (int group = 0; group < core::kKitGroupCount; ++group) {
-      const uikit::DuiWindowRegistry& registry = core::Kit(static_cast<core::KitGroup>(group)).Registry;
-      const uikit::DuiWindowRecord* record = registry.At(registry.WindowIndexByHandle(form.Handle()));
-      if (!record) continue;
-      for (const uikit::DuiControlRecord& control : record->Controls)
-        if (auto* button = dynamic_cast<Button*>(control.Object); button && button->Text() == caption) return button;
-    }
-    return nullptr;
+    return e2e::DrawnButtonOf<Button>(form, caption);
   }
 
   void ClickDrawn(const Form& form, const uikit::DuiControl& drawn) {
@@ -432,3 +427,141 @@ TEST_F(TypedGrids, AStaffCardIsFilledFieldAfterFieldWithTabAndReturn) {
 }
 
 }  // namespace
+
+// A figure typed into a cell and, without Tab or Return, a click on a box beside the grid: the
+// box takes the keys typed next, the cell keeps its figure (and the totals that follow it), and
+// what is saved is what the screen shows. Each window is reached by real clicks.
+TEST_F(TypedGrids, AClickBesideTheGridGivesTheBoxTheKeysAndTheCellKeepsItsFigure) {
+  struct Beside {
+    const char* window;
+    // Opens the window by hand and runs the work in it.
+    std::function<void(const std::function<void(Form&)>&)> inWindow;
+    const char* grid;
+    std::function<std::pair<int, int>(Form&, GridControl&)> cell;  // readies the grid; the cell typed into
+    std::string figure, shown;                                     // typed, then what the cell shows
+    const char* box;
+    std::string typed;  // into the box after the click
+    // Saves by hand and says where what is stored differs from the screen ("" when it does not).
+    std::function<std::string(Form&, GridControl&, std::pair<int, int>)> storedAsShown;
+  };
+  const auto travel = [this](const std::function<void(Form&)>& work) {
+    ClickOnMainWindow(main->Link(9));
+    Form* form = FormOnScreen(documents::kTravelWindowName);
+    ASSERT_NE(form, nullptr) << "差旅专管 did not open";
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form->Window()); }));
+    work(*form);
+  };
+  const auto openingBalances = [this](const std::function<void(Form&)>& work) {
+    bool driven = false;
+    driver.DriveForm(ledgers::kOpeningBalancesWindowName, [&](Form& form) {
+      driven = true;
+      ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
+      work(form);
+    });
+    const platform::forms::ScopedModalHandler pick([this](const ModalRequest& r) {
+      if (r.kind != ModalKind::PopupMenu) return driver.Answer(r);
+      ModalAnswer a;
+      a.text = "余额初始化";
+      return a;
+    });
+    ClickOnMainWindow(main->Link(7));  // 科目设置
+    EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "上年初始化 did not open";
+    driver.DriveForm(ledgers::kOpeningBalancesWindowName, nullptr);
+  };
+  // 上年初始化 opened (打开) on last year's closing balances; 库存现金's debit cell.
+  std::string openedYear;
+  const auto cashDebit = [this, &openedYear](Form& form, GridControl& grid) {
+    ClickControl(form, "上总单选框");
+    EXPECT_TRUE(BecomesTrue([&] { return form.Checked("上总单选框"); }));
+    openedYear = form.Text("编辑框4");
+    ClickControl(form, "按钮9");  // 打开
+    EXPECT_TRUE(BecomesTrue([&] { return grid.model().rowCount() > 2; })) << "打开 showed no accounts";
+    for (int r = 1; r + 1 < grid.model().rowCount(); ++r)
+      if (grid.model().text(r, 0) == "库存现金") return std::pair(r, 1);
+    return std::pair(-1, -1);
+  };
+  const std::vector<Beside> cases = {
+      {"差旅费专项管理: 杂费, then 单据张数", travel, documents::kClaimGrid,
+       [this](Form& form, GridControl& grid) {
+         uikit::DuiButton* insert = DrawnButton<uikit::DuiButton>(form, "插入行");
+         if (insert) ClickDrawn(form, *insert);
+         EXPECT_TRUE(BecomesTrue([&] { return platform::GridRowCount(grid) == 3; })) << "插入行 added no leg";
+         return std::pair(2, int{documents::kClaimSundries});
+       },
+       "300", "300", documents::kAttachmentsBox, "2",
+       [this](Form& form, GridControl& grid, std::pair<int, int> cell) -> std::string {
+         if (platform::GridGetCell(grid, cell.first, documents::kClaimRowTotal) != "300") return "小计 is not 300";
+         ClickControl(form, documents::kClaimNumberBox);
+         if (!BecomesTrue([&] { return form.Control(documents::kClaimNumberBox)->hasFocus(); }))
+           return "the number box took no keyboard";
+         x.Type("31");
+         std::vector<std::string> asked;
+         const platform::forms::ScopedModalHandler answers(
+             BoxesAnsweredOnTheScreen([](const std::string&) { return "确认"; }, asked));
+         uikit::DuiButton* save = DrawnButton<uikit::DuiButton>(form, "保存");
+         if (!save) return "no 保存";
+         ClickDrawn(form, *save);
+         if (!BecomesTrue([&] { return !asked.empty(); })) return "保存 said nothing";
+         if (asked != std::vector<std::string>{"保存成功"}) return "保存 said " + asked.front();
+         const platform::DateTime date = form.DateValue(documents::kClaimDateBox);
+         documents::TravelClaim claim;
+         if (!documents::LoadTravelClaim(core::SignIn().books, 31, platform::YearOf(date), platform::MonthOf(date),
+                                         claim))
+           return "claim 31 was not stored";
+         // The stored rows start at the second title row.
+         const int storedRow = cell.first - 1;
+         if (storedRow >= static_cast<int>(claim.legs.size())) return "the leg was not stored";
+         const std::string stored = documents::ClaimLegCells(claim.legs[storedRow])[cell.second];
+         if (stored != platform::GridGetCell(grid, cell.first, cell.second)) return "杂费 stored as " + stored;
+         if (claim.header.attachments != std::optional<int>(2) || form.Text(documents::kAttachmentsBox) != "2")
+           return "单据张数 stored or shown otherwise than 2";
+         return "";
+       }},
+      {"余额初始化: 库存现金's 借方, then the year box", openingBalances, ledgers::kOpeningGrid, cashDebit, "5000",
+       ledgers::AmountText(core::Money::Yuan(5000)), "编辑框4", "7",
+       [this, &openedYear](Form& form, GridControl& grid, std::pair<int, int> cell) -> std::string {
+         // The figure is stored as typed: 打开 reads it back, under the year it was opened
+         // with (the digit typed into the year box erased again).
+         const std::string shown = grid.model().text(cell.first, cell.second), year = openedYear;
+         x.Key(XK_BackSpace);
+         if (!BecomesTrue([&] { return form.Text("编辑框4") == year; }))
+           return "the year box shows " + form.Text("编辑框4");
+         ClickControl(form, "按钮9");  // 打开
+         platform::forms::Delay(300);
+         if (!BecomesTrue([&] { return grid.model().text(cell.first, cell.second) == shown; }))
+           return "打开 again shows " + grid.model().text(cell.first, cell.second) + " for " + shown;
+         return "";
+       }},
+  };
+  for (const Beside& c : cases) {
+    SCOPED_TRACE(c.window);
+    // Each window on a program of its own: none covers the main window's links.
+    ASSERT_NO_FATAL_FAILURE(StartOnTheMainWindow());
+    bool checked = false;
+    c.inWindow([&](Form& form) {
+      GridControl& grid = *form.Grid(c.grid);
+      const std::pair<int, int> cell = c.cell(form, grid);
+      ASSERT_GE(cell.first, 0);
+      ASSERT_TRUE(ClickCell(grid, cell.first, cell.second));
+      x.Type(c.figure);
+      ASSERT_TRUE(BecomesTrue([&] { return grid.isEditing() && grid.editorText()->text == c.figure; }))
+          << "the figure did not reach the cell's editor";
+      QWidget* box = form.Control(c.box);
+      ASSERT_NE(box, nullptr);
+      ClickControl(form, c.box);
+      EXPECT_TRUE(BecomesTrue([&] { return box->hasFocus() && !grid.isEditing(); }))
+          << "the clicked box has no keyboard; it is at " << e2e::KeyboardPlaceOf(x);
+      const std::string before = form.Text(c.box);
+      x.Type(c.typed);
+      EXPECT_TRUE(BecomesTrue([&] { return form.Text(c.box) == before + c.typed; }))
+          << "the box shows " << form.Text(c.box);
+      EXPECT_EQ(grid.model().text(cell.first, cell.second), c.shown) << "the cell lost its figure";
+      EXPECT_FALSE(grid.isEditing());
+      SaveScreen(std::string("beside_grid_") + c.grid);
+      EXPECT_EQ(c.storedAsShown(form, grid, cell), "");
+      checked = true;
+    });
+    EXPECT_TRUE(checked);
+    EndProgram();
+  }
+}

@@ -614,10 +614,9 @@ TEST_F(VoucherEntry, TheBoxesOfSaveAndDeleteAnswerTheKeyboard) {
       EXPECT_TRUE(boxes[0].closedByKey) << "Return did not close the box";
       EXPECT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); }))
           << "the window did not get the keyboard back";
-      // The click on the drawn 保存 gave the window itself the focus, and it has it again;
-      // an editor open then ended its edit when the box took the keyboard: its grid has it.
-      QWidget* const hadKeyboard = editing ? static_cast<QWidget*>(Grid(form)) : window;
-      EXPECT_EQ(QApplication::focusWidget(), hadKeyboard) << "the focus was not given back";
+      // The click on the drawn 保存 gave the window itself the focus (an editor open then
+      // ended its edit there, the grid taking nothing back), and it has it again.
+      EXPECT_EQ(QApplication::focusWidget(), window) << "the focus was not given back";
       EXPECT_EQ(form.ListCount(vouchers::kNumberList), editing ? 2 : 1);
 
       nextKey = XK_Escape;

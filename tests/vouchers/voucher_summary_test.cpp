@@ -106,29 +106,32 @@ TEST(SummaryMemo, JoinsRangeDaysAndSigners) {
 }
 
 TEST(SummariseVouchers, RefusalsAndSilentEnds) {
+  // Each refusal names the box to mend: 0 year, 1 month, 2 first, 3 last number.
   struct Case {
     SummaryBoxes request;
     std::string message;
+    int box;
   } cases[] = {
-      {{"2024", "5", " ", "3", "1", {}}, "年月起始号码不能空"},
-      {{"2024", "5", "1", "", "1", {}}, "年月起始号码不能空"},
-      {{" ", "5", "1", "3", "1", {}}, "年月起始号码不能空"},
-      {{"2024", "  ", "1", "3", "1", {}}, "年月起始号码不能空"},
-      {Request("3", "2"), "凭证号序列错误"},
-      {Request("1", "5"), "凭证尾号超出范围，请修改"},  // the month ends at 4
-      {Request("5", "9"), "凭证尾号超出范围，请修改"},  // nothing in the range
+      {{"2024", "5", " ", "3", "1", {}}, "年月起始号码不能空", 2},
+      {{"2024", "5", "1", "", "1", {}}, "年月起始号码不能空", 3},
+      {{" ", "5", "1", "3", "1", {}}, "年月起始号码不能空", 0},
+      {{"2024", "  ", "1", "3", "1", {}}, "年月起始号码不能空", 1},
+      {Request("3", "2"), "凭证号序列错误", 2},
+      {Request("1", "5"), "凭证尾号超出范围，请修改", 3},  // the month ends at 4
+      {Request("5", "9"), "凭证尾号超出范围，请修改", 3},  // nothing in the range
       // A period or a number that is none is told, never summarised as a month of no vouchers.
-      {Request("-3", "0"), "凭证号序列错误"},
-      {Request("1.5", "3"), "凭证号序列错误"},
-      {Request("1", "abc"), "凭证号序列错误"},
-      {{"abc", "5", "1", "3", "1", {}}, "会计年度填写错误"},
-      {{"2024", "13", "1", "3", "1", {}}, "会计月份填写错误"},
-      {{"2024", "abc", "1", "3", "1", {}}, "会计月份填写错误"},
-      {{"2024", "1,2", "1", "3", "1", {}}, "会计月份填写错误"},
+      {Request("-3", "0"), "凭证号序列错误", 2},
+      {Request("1.5", "3"), "凭证号序列错误", 2},
+      {Request("1", "abc"), "凭证号序列错误", 3},
+      {{"abc", "5", "1", "3", "1", {}}, "会计年度填写错误", 0},
+      {{"2024", "13", "1", "3", "1", {}}, "会计月份填写错误", 1},
+      {{"2024", "abc", "1", "3", "1", {}}, "会计月份填写错误", 1},
+      {{"2024", "1,2", "1", "3", "1", {}}, "会计月份填写错误", 1},
   };
   for (const Case& c : cases) {
     const vouchers::SummaryResult r = vouchers::SummariseVouchers(c.request, AsRead(MayLines()), 12);
     EXPECT_EQ(r.message, c.message) << c.request.first << ".." << c.request.last;
+    EXPECT_EQ(r.refusedBox, c.box) << c.message << " for " << c.request.first << ".." << c.request.last;
     EXPECT_TRUE(r.postings.empty()) << c.request.first << ".." << c.request.last;
   }
 }

@@ -56,6 +56,12 @@ bool EditorHoldsKeyboard(const QWidget* editor) {
   const QWidget* focus = QApplication::focusWidget();
   return focus && (focus == editor || editor->isAncestorOf(focus));
 }
+// The user put the keyboard in another box of the grid's window (a click, a shortcut): the
+// edit ended there, and the keyboard stays where it went.
+bool KeyboardInAnotherBox(const QWidget* grid, const QWidget* editor) {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && focus != grid && !EditorHoldsKeyboard(editor) && focus->window() == grid->window();
+}
 }  // namespace
 
 int GridEventNumber(GridEventScheme scheme, int code) {
@@ -567,6 +573,7 @@ bool GridControl::commitEdit() {
   QWidget* w = editor_;
   editor_.clear();
   w->removeEventFilter(this);
+  const bool keyboardElsewhere = KeyboardInAnotherBox(this, w);
   // The grid takes the keyboard before the editor hides: a focused widget that hides hands
   // the keyboard on as Tab would, and here that would step a cell.
   if (EditorHoldsKeyboard(w)) setFocus(Qt::OtherFocusReason);
@@ -588,7 +595,7 @@ bool GridControl::commitEdit() {
     }
   }
   committing_ = false;
-  setFocus(Qt::OtherFocusReason);
+  if (!keyboardElsewhere) setFocus(Qt::OtherFocusReason);
   if (model_.isValid(r, c) && !stored) {
     if (!typeTakes) emit entryRefused(r, c, value);
     // Told (by the hook or the owner) and handed back: the text is mended where it was typed.
@@ -638,10 +645,11 @@ void GridControl::cancelEdit() {
   QWidget* w = editor_;
   editor_.clear();
   w->removeEventFilter(this);
+  const bool keyboardElsewhere = KeyboardInAnotherBox(this, w);
   if (EditorHoldsKeyboard(w)) setFocus(Qt::OtherFocusReason);  // before it hides, as in commitEdit
   w->hide();
   w->deleteLater();
-  setFocus(Qt::OtherFocusReason);
+  if (!keyboardElsewhere) setFocus(Qt::OtherFocusReason);
 }
 
 bool GridControl::eventFilter(QObject* watched, QEvent* event) {

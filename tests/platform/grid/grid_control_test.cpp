@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -675,6 +676,42 @@ TEST_F(GridAmongControls, TabLeavesTheGridFromItsLastStopAndCtrlTabAlways) {
     EXPECT_FALSE(g->isEditing());
     if (!c.typed.isEmpty())
       EXPECT_EQ(GridGetCell(*g, c.row, c.column), c.typed.toStdString()) << "the typed figure is kept";
+  }
+}
+
+// A figure typed into a cell, then the keyboard put in another box of the window (a click
+// there): the box keeps the keyboard and takes the keys typed next, the cell keeps the figure.
+// Ended from the grid's own keys, the edit leaves the keyboard with the grid.
+TEST_F(GridAmongControls, AnEditEndedByAnotherBoxLeavesTheKeyboardThere) {
+  if (!g->hasFocus()) GTEST_SKIP() << "the window could not take the focus here";
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+    std::string focus;
+  };
+  const std::vector<Case> cases = {
+      {"a click on the box below", [&] { after->setFocus(Qt::MouseFocusReason); }, "after"},
+      {"a click on the box above", [&] { before->setFocus(Qt::MouseFocusReason); }, "before"},
+      {"Return in the editor", [&] { press(Qt::Key_Return, Qt::NoModifier); }, "grid"},
+  };
+  GridSetEditable(*g, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    before->clear();
+    after->clear();
+    GridSetCell(*g, 2, 1, "");
+    g->setFocus();
+    GridSetCurrentCell(*g, 2, 1);
+    ASSERT_TRUE(g->beginEdit("300"));
+    c.end();
+    QApplication::processEvents();
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_EQ(GridGetCell(*g, 2, 1), "300") << "the cell lost its figure";
+    EXPECT_EQ(focused(), c.focus);
+    if (c.focus == "grid") continue;
+    press(Qt::Key_2, Qt::NoModifier, "2");
+    EXPECT_EQ((c.focus == "after" ? after : before)->text(), "2") << "the key went elsewhere";
+    EXPECT_EQ(GridGetCell(*g, 2, 1), "300");
   }
 }
 

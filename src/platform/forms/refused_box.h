@@ -1,0 +1,22 @@
+#pragma once
+// A refusal that names a box: the message says why, then the keyboard stands in that box with
+// its text selected, so that the next key typed replaces what was refused (not the button
+// that asked, where a second Return would only ask again).
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace platform::forms {
+
+class Form;
+
+// `tell` shows the message (a box that gives the keyboard back where it was as it closes);
+// then the keyboard goes to `box`. A box that is gone, hidden or disabled by then is left be.
+void RefuseIn(QWidget* box, const std::function<void()>& tell);
+void RefuseIn(Form& form, const std::string& box, const std::function<void()>& tell);
+
+// The keyboard in `box`, its window brought the keyboard first, the box's text selected.
+void KeyboardToBoxSelected(QWidget* box);
+
+}  // namespace platform::forms

@@ -1,0 +1,273 @@
+// After a refusal that names a box, the keyboard stands in that box with its text selected: the
+// next key typed by a hand replaces what was refused, and lands neither on the button that asked
+// (where a second Return would only ask again) nor nowhere. Real clicks and keys (XTEST) on a
+// bare X server and under a window manager; screenshots go into build/test-output/e2e.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "core/kit_image_buttons.h"
+#include "core/kit_period_boxes.h"
+#include "documents/document_window.h"
+#include "documents/travel_window.h"
+#include "e2e_program.h"
+#include "form_driver.h"
+#include "ledgers/general_ledger_window.h"
+#include "ledgers/ledger_window_frame.h"
+#include "operators/login_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/modal.h"
+#include "platform/forms/runtime.h"
+#include "program/x_session.h"
+#include "program_fixture.h"
+#include "screen_checks.h"
+#include "uikit/dui_button.h"
+#include "uikit/dui_edit.h"
+#include "vouchers/summary_window.h"
+
+namespace {
+
+using e2e::BecomesTrue;
+using platform::forms::Form;
+
+constexpr int kMonthBox = 1, kFirstNumberBox = 2;  // 科目汇总表's 月份 and 从第 .. 号 boxes
+
+class RefusalKeyboard : public e2e::ScreenProgramTest {
+ protected:
+  void ClickControl(Form& form, const std::string& name) {
+    QWidget* control = form.Control(name);
+    ASSERT_NE(control, nullptr) << name;
+    const QPoint at = control->mapToGlobal(control->rect().center());
+    x.Click(at.x(), at.y());
+  }
+
+  // The box clicked, its text erased by hand and `text` typed.
+  void TypeOver(Form& form, const std::string& box, const std::string& text) {
+    ASSERT_NO_FATAL_FAILURE(ClickControl(form, box));
+    ASSERT_TRUE(BecomesTrue([&] { return form.Control(box)->hasFocus(); })) << box << " took no keyboard";
+    x.Key(XK_End);
+    for (std::size_t i = QString::fromStdString(form.Text(box)).size(); i > 0; --i) x.Key(XK_BackSpace);
+    x.Type(text);
+    ASSERT_TRUE(BecomesTrue([&] { return form.Text(box) == text; })) << box << " shows " << form.Text(box);
+  }
+
+  static uikit::DuiButton* DrawnButton(const Form& form, const std::string& caption) {
+    return e2e::DrawnButtonOf<uikit::DuiButton>(form, caption);
+  }
+
+  // A drawn box of 科目汇总表 clicked, its text chosen whole by hand and `text` typed over it.
+  void TypeIntoSummaryBox(Form& form, int box, const std::string& text) {
+    const vouchers::SummarySurface surface = vouchers::OpenSummarySurface();
+    ASSERT_TRUE(surface.boxes);
+    HeldClick(e2e::ScreenMiddleOf(form.Window(), surface.boxes->Drawn(box)->GetRect()));
+    ASSERT_TRUE(BecomesTrue([&] { return form.Visible(vouchers::kSummaryEditor); })) << "no editor over box " << box;
+    x.Key(XK_a, false, true);
+    if (text.empty()) x.Key(XK_BackSpace);
+    x.Type(text);
+    ASSERT_TRUE(BecomesTrue([&] { return form.Text(vouchers::kSummaryBoxes[box]) == text; }))
+        << "box " << box << " holds " << form.Text(vouchers::kSummaryBoxes[box]);
+  }
+
+  // Every message the program said: the kit's boxes answered on the screen, the others by
+  // the form driver.
+  std::vector<std::string> Said(const std::vector<std::string>& asked) const {
+    std::vector<std::string> said = driver.messages;
+    said.insert(said.end(), asked.begin(), asked.end());
+    return said;
+  }
+};
+
+// Each refusal: the window reached by hand, what is refused typed and asked for by hand, the
+// message it gives, then one key typed: the box the message names holds that key alone.
+TEST_F(RefusalKeyboard, TheNextKeyTypedLandsInTheBoxTheRefusalNames) {
+  struct Refusal {
+    const char* what;
+    // Opens the window by hand and runs the work in it.
+    std::function<void(const std::function<void(Form&)>&)> inWindow;
+    std::function<void(Form&)> refuse;        // types what is refused and asks, by hand
+    std::string said;                         // the message begins so
+    std::function<std::string(Form&)> named;  // the text of the box the message names
+    std::string typed;
+  };
+  // The main window's drawn control that opens the window.
+  using Opener = std::function<const uikit::DuiControl&()>;
+  const auto link = [this](int n) -> Opener {
+    return [this, n]() -> const uikit::DuiControl& { return main->Link(n); };
+  };
+  const auto tile = [this](int n) -> Opener {
+    return [this, n]() -> const uikit::DuiControl& { return main->Tile(n); };
+  };
+  const auto beside = [this](const char* name, Opener opener) {
+    return [this, name, opener](const std::function<void(Form&)>& work) {
+      ClickDrawnOnScreen(MainWidget(), opener());
+      Form* form = FormOnScreen(name);
+      ASSERT_NE(form, nullptr) << name << " did not open";
+      ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form->Window()); }));
+      work(*form);
+    };
+  };
+  const auto driven = [this](const char* name, Opener opener) {
+    return [this, name, opener](const std::function<void(Form&)>& work) {
+      bool ran = false;
+      driver.DriveForm(name, [&](Form& form) {
+        ran = true;
+        ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
+        work(form);
+        x.Key(XK_Escape);
+      });
+      ClickDrawnOnScreen(MainWidget(), opener());
+      EXPECT_TRUE(BecomesTrue([&] { return ran; })) << name << " did not open";
+      driver.DriveForm(name, nullptr);
+    };
+  };
+  const auto clickTravelSave = [this](Form& form) {
+    uikit::DuiButton* save = DrawnButton(form, "保存");
+    ASSERT_NE(save, nullptr);
+    ClickDrawnOnScreen(form.Window(), *save);
+  };
+  const auto numberBox = [](Form& form) { return form.Text(documents::kClaimNumberBox); };
+  const std::vector<Refusal> refusals = {
+      {"差旅费专项管理, no number", beside(documents::kTravelWindowName, link(9)),
+       [&](Form& form) { clickTravelSave(form); }, "请填写编号", numberBox, "8"},
+      {"差旅费专项管理, a number that is none", beside(documents::kTravelWindowName, link(9)),
+       [&](Form& form) {
+         ASSERT_NO_FATAL_FAILURE(TypeOver(form, documents::kClaimNumberBox, "abc"));
+         clickTravelSave(form);
+       },
+       "编号应为整数", numberBox, "9"},
+      {"财务单据, a date that is none", beside(documents::kDocumentsWindowName, tile(6)),
+       [&](Form& form) {
+         ASSERT_NO_FATAL_FAILURE(TypeOver(form, "日期框", "abc"));
+         ASSERT_NO_FATAL_FAILURE(ClickControl(form, "按钮4"));  // 保存
+       },
+       "日期不是日期", [](Form& form) { return form.Text("日期框"); }, "5"},
+      {"总分类账, a month that is none", driven(ledgers::kGeneralLedgerWindowName, link(1)),
+       [&](Form& form) {
+         ledgers::LedgerWindowFrame* frame = ledgers::OpenLedgerFrame();
+         ASSERT_TRUE(frame && frame->PeriodBoxes());
+         ClickDrawnOnScreen(form.Window(), *frame->PeriodBoxes()->Drawn(1));
+         QWidget* editor = form.Control(ledgers::kPeriodEditor);
+         ASSERT_TRUE(BecomesTrue([&] {
+           return editor->isVisible() && editor->hasFocus() && frame->PeriodBoxes()->Active() == 1;
+         })) << "no editor over the month";
+         x.Key(XK_End);
+         for (std::size_t i = form.Text(ledgers::kFromMonthBox).size(); i > 0; --i) x.Key(XK_BackSpace);
+         x.Type("abc");
+         ASSERT_TRUE(BecomesTrue([&] { return form.Text(ledgers::kFromMonthBox) == "abc"; }));
+         x.Key(XK_Tab);
+         const std::vector<std::string>& buttons = ledgers::LedgerFrameStyle{}.buttons;
+         const int open =
+             static_cast<int>(std::find(buttons.begin(), buttons.end(), ledgers::kOpenButton) - buttons.begin()) + 1;
+         ASSERT_NE(frame->ImageButtons().Button(open), nullptr);
+         ClickDrawnOnScreen(form.Window(), *frame->ImageButtons().Button(open));
+       },
+       "会计月份填写错误", [](Form& form) { return form.Text(ledgers::kFromMonthBox); }, "5"},
+      {"科目汇总表, a month that is none", driven(vouchers::kSummaryWindowName, link(8)),
+       [&](Form& form) {
+         ASSERT_NO_FATAL_FAILURE(TypeIntoSummaryBox(form, kMonthBox, "13"));
+         x.Key(XK_Return);
+       },
+       "会计月份填写错误", [](Form& form) { return form.Text(vouchers::kSummaryBoxes[kMonthBox]); }, "5"},
+      {"科目汇总表, 汇总 without a first number", driven(vouchers::kSummaryWindowName, link(8)),
+       [&](Form& form) {
+         ASSERT_NO_FATAL_FAILURE(TypeIntoSummaryBox(form, kFirstNumberBox, ""));
+         const vouchers::SummarySurface surface = vouchers::OpenSummarySurface();
+         const uikit::DuiControl* summarise = surface.buttons->Button(surface.buttons->NumberOf("汇总"));
+         ASSERT_NE(summarise, nullptr);
+         HeldClick(e2e::ScreenMiddleOf(form.Window(), summarise->GetRect()));
+       },
+       "年月起始号码不能空", [](Form& form) { return form.Text(vouchers::kSummaryBoxes[kFirstNumberBox]); }, "1"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    // Each window on a program of its own: none covers the main window's links.
+    ASSERT_NO_FATAL_FAILURE(Start());
+    bool checked = false;
+    r.inWindow([&](Form& form) {
+      std::vector<std::string> asked;
+      const std::size_t before = driver.messages.size();
+      {
+        const platform::forms::ScopedModalHandler answers(
+            BoxesAnsweredOnTheScreen([](const std::string&) { return "确认"; }, asked));
+        r.refuse(form);
+        ASSERT_TRUE(BecomesTrue([&] { return driver.messages.size() > before || !asked.empty(); })) << "nothing said";
+      }
+      const std::vector<std::string> said = Said(asked);
+      EXPECT_EQ(said.back().rfind(r.said, 0), 0u) << "said " << said.back();
+      EXPECT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }))
+          << "the keyboard is at " << e2e::KeyboardPlaceOf(x);
+      x.Type(r.typed);
+      EXPECT_TRUE(BecomesTrue([&] { return r.named(form) == r.typed; }))
+          << "the named box shows " << r.named(form) << "; the keyboard is at " << e2e::KeyboardPlaceOf(x);
+      SaveScreen(std::string("refused_then_typed_") + form.Name());
+      checked = true;
+    });
+    EXPECT_TRUE(checked);
+    EndProgram();
+  }
+}
+
+// A wrong password typed and Return: "密码错误", then the right one typed as a hand would, without
+// erasing anything first, signs in.
+TEST_F(RefusalKeyboard, AWrongPasswordIsTypedAgainFromTheStart) {
+  std::vector<std::string> asked;
+  const platform::forms::ScopedModalHandler answers(
+      BoxesAnsweredOnTheScreen([](const std::string&) { return "确认"; }, asked));
+  bool signedIn = false;
+  driver.DriveForm(operators::kLoginWindowName, [&](Form& login) {
+    ++logins;
+    const QPointer<QWidget> window = login.Window();
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) << "the login window took no keyboard";
+    for (int box = 0; box < 3; ++box) {
+      x.Key(XK_Down);
+      x.Key(XK_Tab);
+    }
+    const std::size_t before = driver.messages.size();
+    x.Type("999");
+    x.Key(XK_Return);
+    ASSERT_TRUE(BecomesTrue([&] { return driver.messages.size() > before || !asked.empty(); }))
+        << "the wrong password was not refused";
+    EXPECT_EQ(Said(asked).back(), "密码错误");
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, window); }));
+    x.Type(settings.defaultOperatorPassword);
+    x.Key(XK_Return);
+    signedIn = BecomesTrue([&] { return !window || !window->isVisible(); });
+    if (!signedIn) SaveScreen("password_typed_again");
+  });
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_TRUE(signedIn) << "the right password typed after the refusal did not sign in; said: "
+                        << testing::PrintToString(Said(asked));
+}
+
+// 科目汇总表's month box clicked chooses its month whole: "12" typed over "11" is 12.
+TEST_F(RefusalKeyboard, TheSummaryMonthBoxEnteredTakesTheMonthTypedInPlaceOfItsOwn) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  bool ran = false;
+  driver.DriveForm(vouchers::kSummaryWindowName, [&](Form& form) {
+    ran = true;
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
+    const vouchers::SummarySurface surface = vouchers::OpenSummarySurface();
+    ASSERT_TRUE(surface.boxes);
+    const std::string month = vouchers::kSummaryBoxes[kMonthBox];
+    ASSERT_FALSE(form.Text(month).empty());
+    const std::string typed = form.Text(month) == "12" ? "11" : "12";
+    HeldClick(e2e::ScreenMiddleOf(form.Window(), surface.boxes->Drawn(kMonthBox)->GetRect()));
+    ASSERT_TRUE(BecomesTrue([&] { return form.Visible(vouchers::kSummaryEditor); })) << "no editor over the month";
+    x.Type(typed);
+    EXPECT_TRUE(BecomesTrue([&] { return form.Text(month) == typed; })) << "the month box holds " << form.Text(month);
+    x.Key(XK_Escape);
+  });
+  ClickDrawnOnScreen(MainWidget(), main->Link(8));
+  EXPECT_TRUE(BecomesTrue([&] { return ran; })) << "凭证汇总 did not open";
+  driver.DriveForm(vouchers::kSummaryWindowName, nullptr);
+}
+
+}  // namespace

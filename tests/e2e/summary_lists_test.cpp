@@ -35,6 +35,7 @@
 #include "screen_checks.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
+#include "uikit/dui_label.h"
 #include "vouchers/summary_tables.h"
 #include "vouchers/summary_window.h"
 #include "vouchers/voucher_summary.h"

@@ -6,10 +6,11 @@
 # the number of tests run side by side off the screen (default: twice JOBS),
 # WINDOW_TEST_JOBS the number of window tests (default: twice JOBS up to four,
 # and at least JOBS).
-# Every test runs even when some fail; the script fails when a test did, and
-# when an include goes against the order of the modules (src/module_order.txt)
-# or a source file is not formatted (scripts/check-layering.py,
-# scripts/check-format.sh). The configuration already refuses a link line
+# Every test runs even when some fail; the script fails when a test did, when
+# an include goes against the order of the modules (src/module_order.txt), when
+# a source file is not formatted, and when a file does not compile on its own
+# (scripts/check-layering.py, scripts/check-format.sh,
+# scripts/check-includes.py). The configuration already refuses a link line
 # against that order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,11 +47,23 @@ window_test_jobs="${WINDOW_TEST_JOBS:-$((jobs >= 4 ? jobs : 2 * jobs < 4 ? 2 * j
 # at once, for the test processes alone.
 no_flush=()
 command -v eatmydata >/dev/null 2>&1 && no_flush=(eatmydata)
+# A unity batch hides an include that one of its files lacks, which the build
+# file by file (UNITY=OFF) and the clang build then meet: each file compiled on
+# its own, with the precompiled standard and Qt headers, syntax only (a build
+# file by file has compiled each source alone already). It runs at a low
+# priority beside the tests off the screen, which mostly wait, and is judged
+# after them.
+includes_check=""
+if [ "${UNITY:-ON}" != "OFF" ]; then
+  phase_time "include check" nice -n 19 python3 scripts/check-includes.py --quick --jobs "$jobs" &
+  includes_check=$!
+fi
 cd build
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
 # Everything but the end-to-end tests, on the offscreen platform.
 QT_QPA_PLATFORM=offscreen phase_time "offscreen tests" "${no_flush[@]}" ctest -LE e2e -j "$test_jobs" --output-on-failure --timeout 600 || status=1
+if [ -n "$includes_check" ]; then wait "$includes_check" || status=1; fi
 
 # The window tests on real X servers (an offscreen run cannot show placement and
 # focus): the end-to-end tests by their label, side by side, each on an X server

@@ -81,6 +81,9 @@ CardLocations LocateCardCells(const GridModel& reference) {
       } else if (text == kNumberField && found.numberRow == 0 && c < reference.columnCount()) {
         found.numberRow = r;
         found.numberColumn = c + 1;
+      } else if (text == kDepartmentField && found.departmentRow == 0 && c < reference.columnCount()) {
+        found.departmentRow = r;
+        found.departmentColumn = c + 1;
       } else if (text == kMemoCode && found.clauseStartRow == 0 && CellText(reference, r, c - 1) != kDepartmentField) {
         found.clauseStartRow = r;
       }
@@ -191,6 +194,25 @@ bool WriteCardToRecord(const CardPages& pages, platform::TableHandle table, cons
   }
   if (platform::TableSetFields(table, values)) return true;
   if (error) *error = platform::TableLastError();
+  return false;
+}
+
+bool DepartmentOfCell(const std::string& shown, const std::vector<std::string>& paths, std::string& path,
+                      std::string* why) {
+  if (shown.empty()) {
+    path.clear();
+    return true;
+  }
+  if (!path.empty() && LastLevel(path) == shown) return true;
+  const auto named = [&](const std::string& p) { return LastLevel(p) == shown; };
+  const auto count = std::count_if(paths.begin(), paths.end(), named);
+  if (count == 1) {
+    path = *std::find_if(paths.begin(), paths.end(), named);
+    return true;
+  }
+  if (why)
+    *why = count == 0 ? "部门“" + shown + "”不在部门分类中，请在部门树中选择"
+                      : "部门“" + shown + "”有" + std::to_string(count) + "个，请在部门树中选择";
   return false;
 }
 

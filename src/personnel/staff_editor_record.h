@@ -3,6 +3,7 @@
 // The record's fields are found by name: the card cell left of a value cell
 // names the field, and the reference page tells what the value cell holds.
 #include <string>
+#include <vector>
 
 #include "core/unit_books.h"
 #include "personnel/card_page.h"
@@ -19,11 +20,13 @@ inline constexpr const char* kPhotoField = "照片";
 // Cells found once on the reference page, rows and columns from 1 (0: not found):
 // the first photo marker, the cell right of the first "档案编号" label, and the
 // row of the first memo cell other than the department, where the clause
-// fields start. The photo and the number are found wherever they stand.
+// fields start, and the department cell (right of the first "部门" label). The
+// photo, the number and the department are found wherever they stand.
 struct CardLocations {
   int photoRow = 0, photoColumn = 0;
   int numberRow = 0, numberColumn = 0;
   int clauseStartRow = 0;
+  int departmentRow = 0, departmentColumn = 0;
 };
 CardLocations LocateCardCells(const platform::grid::GridModel& reference);
 
@@ -60,6 +63,14 @@ std::string CardRefusal(const CardPages& pages, platform::TableHandle table, con
 // is then unchanged.
 bool WriteCardToRecord(const CardPages& pages, platform::TableHandle table, const StaffCardHolders& holders,
                        std::string* error);
+
+// The department the card's 部门 cell stands for, from the tree's `paths`: the
+// held path while the cell shows its last level, none when the cell is empty,
+// else the one department whose own name the cell holds (a name typed there).
+// False, and `path` unchanged, with the reason naming 部门 when no department
+// or more than one has that name.
+bool DepartmentOfCell(const std::string& shown, const std::vector<std::string>& paths, std::string& path,
+                      std::string* why);
 
 // The number typed into the card's number cell.
 std::string CardNumber(const CardPages& pages, const CardLocations& cells);

@@ -1,6 +1,7 @@
 #include "personnel/staff_editor_window.h"
 
 #include <QScrollBar>
+#include <QString>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -8,7 +9,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/data_folders.h"
 #include "core/kit_image_buttons.h"
@@ -57,6 +60,7 @@ const std::pair<int, const char*> kMenuCommands[] = {
     {6, "上一个"}, {7, "下一个"}, {4, "打印编辑表"}, {5, "保存编辑表"}};
 constexpr int kTabKey = 9;  // Windows key codes, as key events report them
 constexpr int kReturnKey = 13;
+constexpr int kBackspaceKey = 8;
 const char* const kPopUps[] = {kCardDateBox, kCardComboBox, kCardMemoBox, kCardDepartmentTree};
 
 struct StaffEditor : CardWindow {
@@ -68,6 +72,7 @@ struct StaffEditor : CardWindow {
   StaffCardHolders holders;
   int placedRow = 0, placedColumn = 0;  // the card cell (from 1) a pop-up editor writes into
   bool filling = false;                 // pop-up editors filled by the window, not typed
+  std::string departmentTyped;          // keys typed since the department tree opened
   bool cardFailureSaid = false;         // the card files could not be read, and the user was told
   core::KitImageButtonRow tools;
   std::unique_ptr<core::TypedWork> cardTyped;  // the card as last laid out, shown or saved
@@ -199,7 +204,23 @@ struct StaffEditor : CardWindow {
     }
   }
 
+  // The 部门 cell names the department the record takes: the one picked in the tree, or
+  // one whose name was typed there. A name of no department (or of several) is said.
+  bool DepartmentAgrees() {
+    if (cells.departmentRow == 0) return true;
+    std::vector<std::string> paths;
+    for (int item = 0; item < form->TreeItemCount(kCardDepartmentTree); ++item)
+      paths.push_back(core::TreeItemPath(*form, kCardDepartmentTree, item));
+    std::string why;
+    if (DepartmentOfCell(CellText(pages.card, cells.departmentRow, cells.departmentColumn), paths,
+                         holders.departmentPath, &why))
+      return true;
+    Say(why, 16);
+    return false;
+  }
+
   void Save() {
+    if (!DepartmentAgrees()) return;
     const StaffEditResult r = SaveNewStaffRecord(Tables(), pages, cells, holders);
     if (r.outcome == StaffEditOutcome::Done) {
       KeepAsSaved();
@@ -210,6 +231,7 @@ struct StaffEditor : CardWindow {
   }
 
   void Update() {
+    if (!DepartmentAgrees()) return;
     const int row = SelectedRow();
     const StaffEditResult r = UpdateStaffRecord(Tables(), pages, cells, holders);
     if (r.outcome == StaffEditOutcome::Done) {
@@ -292,7 +314,11 @@ struct StaffEditor : CardWindow {
     const char* editor = kCardMemoBox;
     if (Reference(row, column - 1) == kDepartmentField) {
       editor = kCardDepartmentTree;
+      departmentTyped.clear();
       PlaceOver(editor, cell, true);
+      filling = false;
+      if (!typed.isEmpty()) DepartmentTyped(typed.toStdString());
+      return true;
     } else if (cells.clauseStartRow == 0 || row < cells.clauseStartRow) {
       if (marker == kDateCode) {
         editor = kCardDateBox;
@@ -352,7 +378,40 @@ struct StaffEditor : CardWindow {
     if (filling || item < 0 || placedRow == 0 || !form->Visible(kCardDepartmentTree)) return;
     SetCell(placedRow, placedColumn, form->TreeItemText(kCardDepartmentTree, item));
     holders.departmentPath = core::TreeItemPath(*form, kCardDepartmentTree, item);
+    departmentTyped.clear();
     form->SetVisible(kCardDepartmentTree, false);
+  }
+
+  // Keys typed while the department tree is open spell a department's name in its cell;
+  // the tree points at the first department whose name begins so, which Return or Tab
+  // takes. A name the tree does not hold stays in the cell, and a save names it.
+  void DepartmentTyped(const std::string& text) {
+    departmentTyped = text;
+    if (placedRow > 0) SetCell(placedRow, placedColumn, text);
+    for (int item = 0; item < form->TreeItemCount(kCardDepartmentTree); ++item)
+      if (!text.empty() && form->TreeItemText(kCardDepartmentTree, item).rfind(text, 0) == 0) {
+        const core::QuietChange quietly(filling);
+        form->TreeSetCurrentItem(kCardDepartmentTree, item);
+        return;
+      }
+  }
+
+  // Backspace takes back the last character typed into the department's name.
+  bool DepartmentBackspace() {
+    if (departmentTyped.empty()) return false;
+    QString text = QString::fromStdString(departmentTyped);
+    text.chop(1);
+    DepartmentTyped(text.toStdString());
+    return true;
+  }
+
+  // Return or Tab after a name typed: the department the tree points at, when its name begins so.
+  void TakeTypedDepartment() {
+    if (departmentTyped.empty()) return;
+    const int item = form->TreeCurrentItem(kCardDepartmentTree);
+    if (item >= 0 && form->TreeItemText(kCardDepartmentTree, item).rfind(departmentTyped, 0) == 0)
+      DepartmentChosen(item);
+    departmentTyped.clear();
   }
 
   void CloseEditor(const char* name) {
@@ -366,6 +425,7 @@ struct StaffEditor : CardWindow {
   bool LeaveEditor(const char* name, int key, int modifiers) {
     const bool tab = key == kTabKey, back = (modifiers & Qt::ShiftModifier) != 0;
     if (!tab && !(key == kReturnKey && name != std::string(kCardMemoBox))) return false;
+    if (name == std::string(kCardDepartmentTree)) TakeTypedDepartment();
     CloseEditor(name);
     // From the last field (Shift+Tab: the first) Tab goes on to the window's next control.
     if (!Grid().stepToNextCell(!(tab && back)) && tab) platform::win::MoveTabFocus(form->Window(), !back);
@@ -478,8 +538,14 @@ void Wire(Form* form, const std::shared_ptr<StaffEditor>& editor, bool newRecord
     form->On("菜单" + std::to_string(command), EventKind::Menu,
              [editor, command = command](Event&) { editor->Command(command); });
   for (const char* name : kPopUps)
-    form->On(name, EventKind::KeyDown,
-             [editor, name](Event& e) { e.handled = editor->LeaveEditor(name, e.key, e.modifiers); });
+    form->On(name, EventKind::KeyDown, [editor, name](Event& e) {
+      e.handled = editor->LeaveEditor(name, e.key, e.modifiers) ||
+                  (name == std::string(kCardDepartmentTree) && e.key == kBackspaceKey && editor->DepartmentBackspace());
+    });
+  form->On(kCardDepartmentTree, EventKind::Char, [editor](Event& e) {
+    editor->DepartmentTyped(editor->departmentTyped + e.text);
+    e.handled = true;
+  });
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "personnel/card_shape.h"
 #include "personnel/staff_editor_record.h"
@@ -349,4 +351,34 @@ TEST(StaffEditor, OnlyRegularImageFilesAreReadAsPhotos) {
   }
   EXPECT_TRUE(ReadPhotoBytes("/dev/zero").empty());
   EXPECT_TRUE(ReadPhotoBytes("").empty());
+}
+
+// The 部门 cell against the tree: the held path while the cell shows its last level, the one
+// department of a typed name, none for an emptied cell; an unknown or shared name is refused
+// naming 部门, the held path kept.
+TEST(StaffEditor, TheDepartmentCellNamesOneDepartmentOfTheTree) {
+  const std::vector<std::string> tree = {"本部", "本部\\木工车间", "本部\\一组", "分厂", "分厂\\一组"};
+  struct Case {
+    const char* shown;
+    const char* held;
+    bool taken;
+    const char* path;  // the path after
+    const char* why;
+  };
+  const Case cases[] = {
+      {"一组", "分厂\\一组", true, "分厂\\一组", ""},  // the picked one, though another shares its name
+      {"木工车间", "", true, "本部\\木工车间", ""},
+      {"木工车间", "分厂", true, "本部\\木工车间", ""},
+      {"", "本部\\木工车间", true, "", ""},
+      {"锅炉房", "本部", false, "本部", "部门“锅炉房”不在部门分类中，请在部门树中选择"},
+      {"一组", "", false, "", "部门“一组”有2个，请在部门树中选择"},
+      {"木工", "", false, "", "部门“木工”不在部门分类中，请在部门树中选择"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shown) + " / " + c.held);
+    std::string path = c.held, why;
+    EXPECT_EQ(personnel::editing::DepartmentOfCell(c.shown, tree, path, &why), c.taken);
+    EXPECT_EQ(path, c.path);
+    EXPECT_EQ(why, c.why);
+  }
 }

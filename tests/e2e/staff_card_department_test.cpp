@@ -1,0 +1,160 @@
+// The department of a new staff card, reached by Tab and typed with real keys (XTEST): a
+// key in the 部门 cell opens the department tree and finds the department typed; 保存
+// stores its whole path. A text in the 部门 cell that names no department of the tree is
+// refused naming 部门, never dropped in silence. Runs on a bare X server; screenshots go
+// into build/test-output/e2e.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QRect>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/module_table.h"
+#include "core/sign_in_state.h"
+#include "e2e_program.h"
+#include "form_driver.h"
+#include "personnel/department_tree.h"
+#include "personnel/personnel_files.h"
+#include "personnel/roster_window.h"
+#include "personnel/staff_editor_window.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/table/table.h"
+#include "program/x_session.h"
+#include "program_fixture.h"
+#include "screen_checks.h"
+#include "uikit/dui_image_button.h"
+#include "uikit/dui_window_registry.h"
+#include "window_controls.h"
+
+namespace {
+
+using e2e::BecomesTrue;
+using platform::forms::Form;
+using platform::grid::GridControl;
+namespace editing = personnel::editing;
+
+// Cells of the default card, from 0.
+constexpr int kCardNumberRow = 1, kCardNumberColumn = 1;
+constexpr int kMarriedRow = 3, kMarriedColumn = 1;  // 婚况, the field before 部门
+constexpr int kDepartmentRow = 3, kDepartmentColumn = 3;
+
+class StaffCardDepartment : public e2e::ScreenProgramTest {
+ protected:
+  // The program on its main window, the departments 本部 › 木工车间 and 本部 › 漆工车间 in
+  // the tree, and a new card opened from the roster by hand.
+  void OpenNewCard() {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    std::string why;
+    ASSERT_TRUE(personnel::SaveDepartmentTree(
+        Files(), {{"本部", 0, 0, 1, 1}, {"木工车间", 0, 0, 2, 2}, {"漆工车间", 0, 0, 3, 2}}, &why))
+        << why;
+    ClickDrawnOnScreen(MainWidget(), main->Tile(4));
+    ASSERT_TRUE(BecomesTrue([] { return personnel::OpenRosterForm() != nullptr; })) << "人事档案 did not open";
+    Form& roster = *personnel::OpenRosterForm();
+    ASSERT_TRUE(SettlesOnScreen(x, roster.Window()));
+    ASSERT_NO_FATAL_FAILURE(ClickTool(roster, "新建"));
+    card = FormOnScreen(editing::kStaffEditorName);
+    ASSERT_NE(card, nullptr) << "新建 opened no card";
+    ASSERT_TRUE(SettlesOnScreen(x, card->Window()));
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, card->Window()); }));
+  }
+
+  personnel::PersonnelFiles Files() const {
+    const core::SignInState& signIn = core::SignIn();
+    return personnel::PersonnelFilesFor(signIn.personnelFolder, core::CopyTablePassword(signIn.passwords),
+                                        folder.path());
+  }
+
+  // The window's drawn tool button with that caption, clicked by hand.
+  void ClickTool(const Form& form, const std::string& caption) {
+    for (uikit::DuiImageButton* button : e2e::DrawnControlsOf<uikit::DuiImageButton>(form, uikit::KindImageButton))
+      if (button->Text() == caption) return ClickDrawnOnScreen(form.Window(), *button);
+    FAIL() << "no drawn button " << caption;
+  }
+
+  GridControl& Grid() const { return *card->Grid(editing::kStaffCardGrid); }
+
+  // A real click in the middle of a cell; true once it is the card's current cell with the keyboard.
+  bool ClickCell(int row, int column) {
+    GridControl& grid = Grid();
+    grid.scrollToCell(row, column);
+    platform::forms::ProcessEvents();
+    const QPoint at = grid.viewport()->mapToGlobal(grid.cellRect(row, column).center());
+    x.Click(at.x(), at.y());
+    return BecomesTrue(
+        [&] { return grid.model().currentRow() == row && grid.model().currentColumn() == column && grid.hasFocus(); });
+  }
+
+  // The number and 婚况 typed, then Tab on to 部门.
+  void TypeUpToTheDepartment(const std::string& number) {
+    ASSERT_TRUE(ClickCell(kCardNumberRow, kCardNumberColumn));
+    x.Type(number);
+    x.Key(XK_Return);
+    ASSERT_TRUE(ClickCell(kMarriedRow, kMarriedColumn));
+    x.Type("yes");
+    x.Key(XK_Tab);
+    ASSERT_TRUE(BecomesTrue([&] {
+      return Grid().model().currentRow() == kDepartmentRow && Grid().model().currentColumn() == kDepartmentColumn;
+    })) << "Tab did not reach 部门";
+  }
+
+  // The stored record's field, "?" when no record has that number.
+  std::string Stored(const std::string& number, const std::string& field) const {
+    platform::TableCloseAll();
+    const personnel::PersonnelFiles files = Files();
+    const platform::TableHandle h = platform::TableOpen(files.StaffTable(), settings.tablePassword);
+    std::string value = "?";
+    if (h != 0 && platform::TableFind(h, [&](const platform::Record& r) { return r.Text("档案编号") == number; }))
+      value = platform::TableReadText(h, field);
+    platform::TableClose(h);
+    return value;
+  }
+
+  Form* card = nullptr;
+};
+
+// What is typed into 部门 after Tab: the department of that name is stored with its whole
+// path, by Return on the department the tree points at or by 保存 itself; a name of no
+// department is refused naming 部门, and nothing is stored.
+TEST_F(StaffCardDepartment, ATypedDepartmentIsStoredOrNamedNeverDropped) {
+  struct Case {
+    const char* what;
+    const char* number;
+    const char* typed;
+    bool returnAfter;  // Return in the tree after the name
+    std::vector<std::string> said;
+    const char* stored;  // the stored record's 部门, "?" none stored
+  };
+  const Case cases[] = {
+      {"a whole name, then Return", "K01", "木工车间", true, {"保存完成！"}, "本部\\木工车间"},
+      {"the start of a name, then Return", "K02", "漆", true, {"保存完成！"}, "本部\\漆工车间"},
+      {"a whole name, saved at once", "K03", "木工车间", false, {"保存完成！"}, "本部\\木工车间"},
+      {"a name of no department", "K04", "锅炉房", true, {"部门“锅炉房”不在部门分类中，请在部门树中选择"}, "?"},
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenNewCard());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(TypeUpToTheDepartment(c.number));
+    x.Type(c.typed);
+    if (c.returnAfter) x.Key(XK_Return);
+    ASSERT_TRUE(BecomesTrue([&] {
+      return editing::StaffCardCellText(kDepartmentRow + 1, kDepartmentColumn + 1).size() >=
+             std::string(c.typed).size();
+    })) << "the cell shows "
+        << editing::StaffCardCellText(kDepartmentRow + 1, kDepartmentColumn + 1);
+    SaveScreen(std::string("staff_card_department_") + c.number);
+    driver.messages.clear();
+    ASSERT_NO_FATAL_FAILURE(ClickTool(*card, "保存"));
+    EXPECT_TRUE(BecomesTrue([&] { return !driver.messages.empty(); }));
+    EXPECT_EQ(driver.messages, c.said);
+    EXPECT_EQ(Stored(c.number, "部门"), c.stored);
+    if (&c != &cases[std::size(cases) - 1]) ASSERT_NO_FATAL_FAILURE(ClickTool(*card, "新建"));
+  }
+}
+
+}  // namespace

@@ -2,18 +2,20 @@
 // box (never with its current item laid over the box), and a second click on the box, where
 // a list laid over it would have had another item, closes it and picks nothing. A table over
 // the kinds of list the program has: the forms' list boxes (财务单据), the report viewer's
-// tool row (应用扩展's 排序) and a grid cell's list (人事栏目设计's 栏目类型), each window
+// tool row (应用扩展's 排序, opened by 花名册's 表格扩展) and a grid cell's list (人事栏目设计's 栏目类型), each window
 // reached by real clicks from the main window. Screenshots into build/test-output/e2e.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,6 +23,7 @@
 
 #include "app/main_window.h"
 #include "e2e_program.h"
+#include "form_driver.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/unasked_close.h"
@@ -28,7 +31,9 @@
 #include "platform/grid/grid_model.h"
 #include "screen_checks.h"
 #include "support/window_closing.h"
+#include "uikit/dui_control.h"
 #include "uikit/dui_image_button.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -40,7 +45,7 @@ using platform::forms::Form;
 struct ListPlace {
   const char* window;           // the window's caption
   int tile = 0;                 // the main window's tile that opens it, or 0
-  const char* roster = "";      // else the 花名册 link that opens it
+  const char* roster = "";      // else the 花名册 link or tool that opens it
   const char* gridColumn = "";  // the grid column whose cell's list is judged; "" for the list boxes
 
   friend void PrintTo(const ListPlace& place, std::ostream* out) { *out << place.window; }
@@ -56,29 +61,47 @@ class DropListsByHand : public e2e::ScreenProgramTest, public testing::WithParam
  protected:
   QPoint OnMain(const uikit::KitRect& r) const { return e2e::ScreenMiddleOf(MainWidget(), r); }
 
-  // The window of the table's row, opened by real clicks and settled on the screen.
-  QWidget* OpenByHand() {
+  // The window of the table's row opened by real clicks; `judge` runs once it settles on the
+  // screen (while it waits, for a window that opens modally). False when it never showed.
+  bool OpenByHandAndJudge(const std::function<void(QWidget*)>& judge) {
     const ListPlace& place = GetParam();
+    bool judged = false;
+    auto judgeOnce = [&](Form& form) {
+      if (judged || form.Caption() != place.window) return;
+      judged = true;
+      e2e::SettlesOnScreen(x, form.Window());
+      judge(form.Window());
+    };
+    driver.drive = judgeOnce;
     if (place.tile != 0) {
       HeldClick(OnMain(main->Tile(place.tile).GetRect()));
     } else {
       HeldClick(OnMain(main->Tile(4).GetRect()));
-      if (!BecomesTrue([] { return ShownFormCaptioned("花名册") != nullptr; })) return nullptr;
-      QWidget* roster = ShownFormCaptioned("花名册")->Window();
+      if (!BecomesTrue([] { return ShownFormCaptioned("花名册") != nullptr; })) return false;
+      Form* rosterForm = ShownFormCaptioned("花名册");
+      QWidget* roster = rosterForm->Window();
       if (!BecomesTrue([&] { return e2e::MappedAbove(x, roster, MainWidget()); }) || !e2e::SettlesOnScreen(x, roster))
-        return nullptr;
-      const std::optional<QPoint> link = testsupport::DrawnButtonPlace(roster, place.roster);
-      if (!link) return nullptr;
-      HeldClick(roster->mapToGlobal(*link));
+        return false;
+      std::optional<QPoint> opener = testsupport::DrawnButtonPlace(roster, place.roster);
+      for (uikit::DuiImageButton* tool :
+           e2e::DrawnControlsOf<uikit::DuiImageButton>(*rosterForm, uikit::KindImageButton))
+        if (!opener && tool->Text() == place.roster) {
+          const uikit::KitRect r = tool->GetRect();
+          opener = QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2));
+        }
+      if (!opener) return false;
+      HeldClick(roster->mapToGlobal(*opener));
     }
+    // A window opened beside the main window is judged here.
     Form* form = nullptr;
-    if (!BecomesTrue([&] {
+    if (!judged && BecomesTrue([&] {
           form = ShownFormCaptioned(place.window);
-          return form && e2e::StackPlace(x, form->Window()) >= 0;
-        }))
-      return nullptr;
-    e2e::SettlesOnScreen(x, form->Window());
-    return form->Window();
+          return judged || (form && e2e::StackPlace(x, form->Window()) >= 0);
+        }) &&
+        !judged)
+      judgeOnce(*form);
+    driver.drive = nullptr;
+    return judged;
   }
 
   // The combo box's list, opened by a click on the box, lies under the box; a second click
@@ -135,9 +158,12 @@ class DropListsByHand : public e2e::ScreenProgramTest, public testing::WithParam
       for (int c = 0; c < model.columnCount(); ++c) {
         if (model.text(0, c) != column) continue;
         const int row = model.fixedRows();
+        if (row >= model.rowCount()) {
+          ADD_FAILURE() << "the grid has no row under its titles";
+          return 0;
+        }
         const std::string before = model.text(row, c);
         const QPoint cell = grid->viewport()->mapToGlobal(grid->cellRect(row, c).center());
-        HeldClick(cell);
         x.DoubleClick(cell.x(), cell.y());
         QPointer<QComboBox> combo;
         if (!BecomesTrue([&] {
@@ -147,6 +173,9 @@ class DropListsByHand : public e2e::ScreenProgramTest, public testing::WithParam
           ADD_FAILURE() << "a double click on the " << column << " cell opened no list box";
           return 0;
         }
+        // A hand's pause: the next click on the editor, where the double click was, is a click
+        // of its own and not the third of a row.
+        platform::forms::Delay(QApplication::doubleClickInterval() + 100);
         JudgeOpenList(combo, column);
         x.Key(XK_Escape);
         EXPECT_TRUE(BecomesTrue([&] { return grid->editor() == nullptr; }));
@@ -161,17 +190,18 @@ class DropListsByHand : public e2e::ScreenProgramTest, public testing::WithParam
 
 TEST_P(DropListsByHand, OpenUnderTheirBoxesAndASecondClickPicksNothing) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const QPointer<QWidget> window = OpenByHand();
-  ASSERT_NE(window, nullptr) << GetParam().window << " did not open";
   const std::string column = GetParam().gridColumn;
-  const int judged = column.empty() ? JudgeListBoxes(window) : JudgeGridCellList(window, column);
+  int judged = 0;
+  const bool opened = OpenByHandAndJudge(
+      [&](QWidget* window) { judged = column.empty() ? JudgeListBoxes(window) : JudgeGridCellList(window, column); });
+  ASSERT_TRUE(opened) << GetParam().window << " did not open";
   EXPECT_GT(judged, 0) << "no list to drop";
   for (Form* form : platform::forms::OpenForms())
     if (form != main->Form()) platform::forms::CloseFormUnasked(form);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, DropListsByHand,
-                         testing::Values(ListPlace{"财务单据", 6}, ListPlace{"应用扩展", 0, "应用扩展"},
+                         testing::Values(ListPlace{"财务单据", 6}, ListPlace{"应用扩展", 0, "表格扩展"},
                                          ListPlace{"人事栏目设计", 0, "设置栏目", "栏目类型"}),
                          [](const testing::TestParamInfo<ListPlace>& info) { return std::to_string(info.index); });
 

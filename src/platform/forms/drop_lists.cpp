@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QProxyStyle>
+#include <QRect>
 #include <QStyle>
 #include <QStyleHintReturn>
 #include <QStyleOption>
@@ -19,6 +20,14 @@ class ListsBelowStyle : public QProxyStyle {
                 QStyleHintReturn* returnData) const override {
     if (hint == SH_ComboBox_Popup) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+  // The list's place is measured from this rectangle's bottom line: one line lower, so that
+  // the list starts under the box instead of over its last line.
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    QRect r = QProxyStyle::subControlRect(control, option, part, widget);
+    if (control == CC_ComboBox && part == SC_ComboBoxListBoxPopup) r.adjust(0, 0, 0, 1);
+    return r;
   }
 };
 

@@ -1,9 +1,10 @@
 // The program's message boxes as a hand meets them on a real X server. 财务单据's refusal
 // comes in the documents kit's drawn box: captioned "提示：", at least 320 × 150, in the middle
-// of the screen, over the window, answered by a click on its drawn 确认. The runtime's own
-// boxes (the about box of the main window's caption) wait under the program's one modality:
-// the box is the window the program waits for, a click on the main window behind opens
-// nothing and leaves the box above it with the keyboard, and the box's button closes it.
+// of the screen (whose middle then shows it), over the window, answered by a click on its
+// drawn 确认. The runtime's own boxes (the about box of the main window's caption) wait under
+// the program's one modality: the box is the window the program waits for, a click on the
+// main window behind opens nothing and leaves the box above it with the keyboard, and the
+// box's button closes it.
 // After the refusal, with the pointer far away, the main window's 锁定 shows no hover.
 // Screenshots into build/test-output/e2e.
 #include <X11/keysym.h>
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QPoint>
 #include <QPointer>
@@ -19,7 +21,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,29 @@ constexpr int kAboutButtonStyle = 128;  // the main window's caption button of t
 class MessageBoxesByHand : public e2e::ScreenProgramTest {
  protected:
   QPoint ScreenMiddleOfWidget(const QWidget* widget) const { return widget->mapToGlobal(widget->rect().center()); }
+
+  // The pixels of the screen's middle 320 × 150, where the documents box stands at its least.
+  static QImage MiddleOfTheScreen(QScreen* screen) {
+    const QPoint middle = screen->geometry().center();
+    return screen->grabWindow(0, middle.x() - 160, middle.y() - 75, 320, 150).toImage();
+  }
+
+  // Whether more than half of the pixels differ between the two pictures, and the new one is
+  // drawn (a window mapped but not painted yet shows one colour).
+  static bool MostlyChanged(const QImage& before, const QImage& now) {
+    if (before.size() != now.size()) return false;
+    int changed = 0;
+    std::map<QRgb, int> colours;
+    for (int y = 0; y < now.height(); ++y)
+      for (int x0 = 0; x0 < now.width(); ++x0) {
+        changed += before.pixel(x0, y) != now.pixel(x0, y) ? 1 : 0;
+        ++colours[now.pixel(x0, y)];
+      }
+    int commonest = 0;
+    for (const auto& [colour, count] : colours) commonest = std::max(commonest, count);
+    const int all = now.width() * now.height();
+    return changed * 2 > all && commonest * 10 < all * 9;
+  }
 };
 
 TEST_F(MessageBoxesByHand, TheDocumentsRefusalComesInTheDocumentsKitsBox) {
@@ -62,6 +89,7 @@ TEST_F(MessageBoxesByHand, TheDocumentsRefusalComesInTheDocumentsKitsBox) {
 
   std::vector<std::string> asked;
   bool judged = false;
+  QImage behind;  // the screen's middle before the box
   const platform::forms::ScopedModalHandler answers(BoxesAnsweredOnTheScreen(
       [&](const std::string& text) {
         QWidget* box = e2e::OpenMessageBox();
@@ -76,11 +104,14 @@ TEST_F(MessageBoxesByHand, TheDocumentsRefusalComesInTheDocumentsKitsBox) {
         const QPoint middle = box->screen()->geometry().center();
         EXPECT_LE(std::abs(place.center().x() - middle.x()), 2) << "not in the middle: " << e2e::PlacesOf(x, box);
         EXPECT_LE(std::abs(place.center().y() - middle.y()), 2) << "not in the middle: " << e2e::PlacesOf(x, box);
+        EXPECT_TRUE(BecomesTrue([&] { return MostlyChanged(behind, MiddleOfTheScreen(box->screen())); }))
+            << "the screen's middle does not show the box";
         SaveScreen("documents_refusal_box");
         return std::string("确认");
       },
       asked));
   // Nothing chosen yet: 保存 is refused.
+  behind = MiddleOfTheScreen(window->screen());
   HeldClick(ScreenMiddleOfWidget(save));
   ASSERT_TRUE(BecomesTrue([&] { return !asked.empty(); })) << "保存 with nothing typed said nothing";
   EXPECT_TRUE(judged) << "\"" << asked.front() << "\" did not come in the kit's box";

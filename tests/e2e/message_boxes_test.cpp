@@ -38,6 +38,7 @@
 #include "support/window_closing.h"
 #include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
+#include "uikit/dui_image_button.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "core/typed_work.h"
 #include "documents/document_print.h"
 #include "documents/document_types.h"
+#include "documents/travel_messages.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/escape_closing.h"
@@ -257,7 +258,7 @@ void DocumentsWindow::Say(const DocumentMessage& m) const {
   const int icon = m.icon == MessageIcon::Question ? platform::forms::kIconQuestion
                    : m.icon == MessageIcon::Error  ? platform::forms::kIconError
                                                    : 0;
-  platform::forms::RuntimeMessageBox(m.text, icon, "", form_->Window());
+  SayInGroupBox(*form_, core::KitGroup::Documents, m.text, 0, icon);
 }
 
 void DocumentsWindow::ReadEntry() {
@@ -510,7 +511,7 @@ bool DocumentsWindow::Created() {
   ShowEntry();
   // A year without its document table is no notice: its first save creates it.
   if (!platform::FileExists(context_.place.books.VoucherLines()))
-    platform::forms::RuntimeMessageBox("数据库尚未建立2", 0, "", form_->Window());
+    SayInGroupBox(*form_, core::KitGroup::Documents, "数据库尚未建立2");
   session_.ChooseType(4);
   ShowLayout();
   form_->SetListIndex(kTypeBox, -1);

@@ -98,7 +98,9 @@ LedgerWindowFrame::LedgerWindowFrame(platform::forms::Form* form, LedgerWindowCo
     : form_(form), context_(std::move(context)), templates_(templates), style_(std::move(style)) {
   std::vector<core::PeriodBox> boxes;
   for (int i = 0; i < 3; ++i) boxes.push_back({kPeriodBoxes[i], i == 0 ? 0 : kMonthMaximum});
-  periods_ = std::make_unique<core::KitPeriodBoxes>(*form_, kPeriodEditor, std::move(boxes));
+  core::OverlayShape wholeBox;
+  wholeBox.widthLess = 0;  // the editor covers the drawn box it is typed in, none of its text left beside it
+  periods_ = std::make_unique<core::KitPeriodBoxes>(*form_, kPeriodEditor, std::move(boxes), wholeBox);
   OpenFrame() = this;
 }
 

@@ -29,6 +29,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
 #include "platform/report/report_api.h"
+#include "platform/report/report_viewer.h"
 #include "platform/table/table.h"
 #include "platform/text/number_text.h"
 #include "printing/column_print_setup_window.h"
@@ -446,6 +447,7 @@ bool SummaryWindow::Created() {
   });
   if (!report_) return false;
   if (platform::report::ReportViewer* viewer = form_->ReportViewer(kSummaryViewer)) {
+    viewer->SetRowsPickedByClick(false);  // a page to read: a click marks no row
     platform::ReportViewerSetReport(*viewer, report_);
     platform::ReportViewerStart(*viewer);
   }

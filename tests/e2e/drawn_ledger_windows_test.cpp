@@ -319,7 +319,7 @@ TEST_F(DrawnLedgerWindows, TheTypingOverlayFeedsTheDrawnPeriodBoxes) {
     ClickDrawn(form, boxes.Drawn(0));
     ASSERT_TRUE(form.Visible(ledgers::kPeriodEditor));
     const QRect yearBox = PlaceOf(boxes.Drawn(0));
-    EXPECT_EQ(form.Geometry(ledgers::kPeriodEditor), QRect(yearBox.x(), yearBox.y(), 80 - 16, 22));
+    EXPECT_EQ(form.Geometry(ledgers::kPeriodEditor), yearBox) << "the editor leaves part of the drawn box beside it";
     QWidget* typing = QApplication::focusWidget();
     ASSERT_EQ(typing, form.Control(ledgers::kPeriodEditor));
     for (std::size_t i = 0; i < year.size(); ++i) testsupport::SendKey(typing, Qt::Key_Backspace);
@@ -337,7 +337,7 @@ TEST_F(DrawnLedgerWindows, TheTypingOverlayFeedsTheDrawnPeriodBoxes) {
 
     // The to-month box: the editor moves over it; the wheel stops at 31.
     ClickDrawn(form, boxes.Drawn(2));
-    EXPECT_EQ(form.Geometry(ledgers::kPeriodEditor).x(), PlaceOf(boxes.Drawn(2)).x());
+    EXPECT_EQ(form.Geometry(ledgers::kPeriodEditor), PlaceOf(boxes.Drawn(2)));
     e2e::TurnWheel(form.Control(ledgers::kPeriodEditor), 40);
     EXPECT_EQ(boxes.DrawnText(2), "31");
     EXPECT_EQ(form.Text(ledgers::kToMonthBox), "31");

@@ -1068,7 +1068,10 @@ class HandSweep : public e2e::ScreenProgramTest {
       doing = where + ": \"7\" typed";
       HeldClick(box.middle);
       x.Type("7");
-      if (!BecomesTrue([&] { return !StillOpen(window, form) || TextIn(box).find('7') != std::string::npos; })) {
+      // The text as it changed: a box may hold a 7 already (today's date).
+      if (!BecomesTrue([&] {
+            return !StillOpen(window, form) || (TextIn(box) != was && TextIn(box).find('7') != std::string::npos);
+          })) {
         continue;  // a box that takes no more, or only some characters
       }
       if (!StillOpen(window, form)) return false;

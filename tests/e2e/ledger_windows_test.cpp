@@ -7,7 +7,6 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
@@ -35,6 +34,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/report/report_viewer.h"
+#include "platform/win/modal_front.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
@@ -81,7 +81,7 @@ TEST_F(LedgerWindowsFromTheMainWindow, ThreeColumnLedgerPrintOpensThePrintDialog
     QTimer poll;
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      auto* dialog = qobject_cast<QPrintDialog*>(platform::win::WaitingWindow());
       if (dialog == nullptr || !dialog->isVisible()) return;
       poll.stop();
       dialogShown = true;

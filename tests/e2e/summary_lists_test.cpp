@@ -36,6 +36,7 @@
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/report/report_viewer.h"
+#include "platform/report/sheet_canvas.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
 #include "uikit/dui_button.h"
@@ -544,6 +545,44 @@ TEST_F(SummaryListsByHand, WhileItIsOpenTheMainWindowsHelpAndLockLookGreyed) {
     return main->Tool(1).LastLook() != uikit::ButtonLook::Greyed &&
            main->Tool(2).LastLook() != uikit::ButtonLook::Greyed;
   })) << "帮助 and 锁定 stayed greyed";
+}
+
+// The page a stored summary shows is read, not picked from: a click on one of its rows marks
+// no row (no band is drawn over it) and leaves the summary shown.
+TEST_F(SummaryListsByHand, AClickOnThePageMarksNoRow) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  bool shown = false;
+  OpenSummary([&](Form& form) {
+    shown = true;
+    QWidget* window = form.Window();
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, window); }));
+    e2e::SettlesOnScreen(x, window);
+    const int stored = RowOfSummary(form, 1);
+    ASSERT_GE(stored, 2) << "the demo books hold no 汇1号";
+    Click(RowOnScreen(form, vouchers::kSummaryList, stored), Hand::Held);
+    platform::report::ReportViewer* viewer = form.ReportViewer(vouchers::kSummaryViewer);
+    ASSERT_TRUE(BecomesTrue([&] { return viewer->RowCount() > 0; })) << "汇1号 shows no rows";
+    auto* page = qobject_cast<platform::report::SheetCanvas*>(viewer->MouseSurface());
+    ASSERT_NE(page, nullptr);
+    const QRect row = page->RecordRect(0);
+    ASSERT_FALSE(row.isEmpty());
+    // The row as the screen shows it, in the window's coordinates.
+    const QRect onWindow(window->mapFromGlobal(page->mapToGlobal(row.topLeft())), row.size());
+    const QImage before = e2e::ScreenPixelsOf(window, onWindow);
+    Click(page->mapToGlobal(row.center()), Hand::Held);
+    x.MovePointer(window->mapToGlobal(QPoint(8, window->height() - 8)).x(),
+                  window->mapToGlobal(QPoint(8, window->height() - 8)).y());
+    platform::forms::Delay(200);
+    EXPECT_EQ(viewer->SelectedRow(), -1);
+    const QImage after = e2e::ScreenPixelsOf(window, onWindow);
+    int changed = 0;
+    for (int y = 0; y < std::min(before.height(), after.height()); ++y)
+      for (int x0 = 0; x0 < std::min(before.width(), after.width()); ++x0)
+        if (before.pixel(x0, y) != after.pixel(x0, y)) ++changed;
+    EXPECT_LT(changed * 20, onWindow.width() * onWindow.height()) << changed << " pixels of the row changed";
+    Shot("page_clicked");
+  });
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

@@ -16,9 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRect>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -87,26 +85,9 @@ class DropDownCombo : public QComboBox {
     e.control = name_;
     form_->Fire(e);
     QComboBox::showPopup();
-    OpenBelowTheBox();
   }
 
  private:
-  // The list opens under its box (over it only where the screen has no room below), never
-  // with the current item laid over the box: the release of the press that opened it, or a
-  // quick second click where the box stood, would pick the item that happens to lie there.
-  void OpenBelowTheBox() {
-    QWidget* popup = view() ? view()->window() : nullptr;
-    if (!popup || popup == window() || !popup->isVisible()) return;
-    const QRect box(mapToGlobal(QPoint(0, 0)), size());
-    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
-    int top = box.bottom() + 1;
-    if (screenArea.isValid() && top + popup->height() > screenArea.bottom() + 1 &&
-        box.top() - popup->height() >= screenArea.top())
-      top = box.top() - popup->height();
-    popup->move(popup->x(), top);
-    if (currentIndex() >= 0) view()->scrollTo(model()->index(currentIndex(), modelColumn()));
-  }
-
   Form* form_;
   std::string name_;
 };

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStringList>
 
 #include "platform/colour/colour.h"
 #include "platform/forms/box_text.h"
@@ -179,14 +180,16 @@ bool AskPath(PathKind kind, const std::string& title, const std::string& filter,
     if (!answer->accepted) return false;
     chosen = answer->text;
   } else {
-    QString result;
-    if (kind == PathKind::Open)
-      result = QFileDialog::getOpenFileName(owner, Q(title), Q(initialPath), QtFilter(filter));
-    else if (kind == PathKind::Save)
-      result = QFileDialog::getSaveFileName(owner, Q(title), Q(initialPath), QtFilter(filter));
-    else
-      result = QFileDialog::getExistingDirectory(owner, Q(title), Q(initialPath));
-    chosen = result.toStdString();
+    // Made here rather than by QFileDialog's static calls, which wait under Qt's modality.
+    QFileDialog dialog(owner, Q(title), Q(initialPath), kind == PathKind::Folder ? QString() : QtFilter(filter));
+    if (kind == PathKind::Open) dialog.setFileMode(QFileDialog::ExistingFile);
+    if (kind == PathKind::Save) dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (kind == PathKind::Folder) {
+      dialog.setFileMode(QFileDialog::Directory);
+      dialog.setOption(QFileDialog::ShowDirsOnly);
+    }
+    if (platform::win::RunDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      chosen = dialog.selectedFiles().constFirst().toStdString();
   }
   if (chosen.empty()) return false;
   if (path) *path = chosen;

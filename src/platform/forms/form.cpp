@@ -28,6 +28,7 @@
 
 #include "platform/colour/colour.h"
 #include "platform/forms/date_box.h"
+#include "platform/forms/drop_lists.h"
 #include "platform/forms/form_impl.h"
 #include "platform/forms/qt_text.h"
 #include "platform/forms/runtime.h"
@@ -180,6 +181,7 @@ QWidget* Form::Impl::WidgetOf(const std::string& name, ControlKind kind) const {
 
 Form::Form(FormDefinition definition) : impl_(std::make_unique<Impl>()) {
   EnsureChineseFont();
+  UseProgramStyle();
   impl_->self = this;
   impl_->definition = std::move(definition);
   const FormDefinition& s = impl_->definition;

@@ -49,8 +49,11 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
   MakeTools();
   layout->addWidget(tools_);
   layout->addWidget(scroll_);
-  connect(canvas_, &SheetCanvas::recordClicked, this, &ReportViewer::SelectRow);
+  connect(canvas_, &SheetCanvas::recordClicked, this, [this](int record) {
+    if (rowsPickedByClick_) SelectRow(record);
+  });
   connect(canvas_, &SheetCanvas::recordDoubleClicked, this, [this](int record) {
+    if (!rowsPickedByClick_) return;
     SelectRow(record);
     emit rowDoubleClicked(record);
   });

@@ -54,6 +54,9 @@ class ReportViewer : public QWidget {
   int RowCount() const;
   int SelectedRow() const { return selected_; }
   void SelectRow(int row);
+  // Whether a click on a row selects it (and marks it); off for a sheet read as a page,
+  // whose rows are nothing to pick.
+  void SetRowsPickedByClick(bool picked) { rowsPickedByClick_ = picked; }
 
   // The tool row over the sheets (hidden until asked for): a search box, the
   // column to sort by and the direction, the number of rows shown, the columns
@@ -110,6 +113,7 @@ class ReportViewer : public QWidget {
   bool running_ = false;
   int rowCount_ = 0;
   int selected_ = -1;
+  bool rowsPickedByClick_ = true;
   QScrollArea* scroll_ = nullptr;
   SheetCanvas* canvas_ = nullptr;
   QWidget* tools_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win/modal_front.h"
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
 #include "platform/win/window_owners.h"
@@ -265,10 +267,19 @@ void TakeKeyboardWhileShown(QWidget* window) {
 
 int RunDialog(QDialog& dialog) {
   const KeyboardPlace keyboard = KeyboardPlace::Now();
+  // The program's one modality, as modal forms and the kit's message box wait; Qt's
+  // application modality (exec) would block by rules of its own beside it.
+  dialog.setWindowModality(Qt::NonModal);
+  QEventLoop loop;
+  QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+  dialog.show();
   TakeKeyboard(&dialog);
-  const int result = dialog.exec();
+  {
+    const ModalInFront front(&dialog);
+    if (dialog.isVisible()) loop.exec();
+  }
   keyboard.GiveBack();
-  return result;
+  return dialog.result();
 }
 
 }  // namespace platform::win

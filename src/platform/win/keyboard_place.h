@@ -47,8 +47,8 @@ void TakeKeyboardWhileShown(QWidget* window);
 void NoteFocusChanges();
 void KeepFocusAtPress(QWidget* window);
 
-// Runs a modal dialog that takes the keyboard when it shows and gives it back
-// where it was when it closes; the dialog's result.
+// Runs a dialog modally under the program's modality (ModalInFront): it takes the
+// keyboard when it shows and gives it back where it was when it closes; the dialog's result.
 int RunDialog(QDialog& dialog);
 
 }  // namespace platform::win

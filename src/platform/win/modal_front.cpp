@@ -109,10 +109,11 @@ bool IsInput(QEvent::Type type) {
 }
 
 // The windows that take input while `modal` waits: itself and the windows it owns, the
-// popups and tooltips of the moment, and dialogs, which their own modality rules.
+// popups and tooltips of the moment, and dialogs that Qt runs under its own modality (a file
+// dialog's question); the program's own dialogs wait as every modal window does (RunDialog).
 bool MayTakeInput(const QWidget* top, const QWidget* modal) {
   const Qt::WindowType type = top->windowType();
-  if (type == Qt::Popup || type == Qt::ToolTip || qobject_cast<const QDialog*>(top)) return true;
+  if (type == Qt::Popup || type == Qt::ToolTip || (qobject_cast<const QDialog*>(top) && top->isModal())) return true;
   return BelongsTo(top, modal);
 }
 

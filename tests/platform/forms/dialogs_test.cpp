@@ -6,14 +6,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/win/modal_front.h"
 #include "platform/win/win.h"
 #include "support/test_support.h"
 
@@ -279,6 +284,63 @@ TEST(RuntimeMessageBoxTest, EveryTextFitsTheWorkAreaWithTheButtonsOnIt) {
     RuntimeMessageBox(text, kButtonsOkCancel | kIconError);
     EXPECT_TRUE(seen);
   }
+}
+
+// Counts the times Qt or the program tells a window that a modal one blocks it.
+class BlockingHeard : public QObject {
+ public:
+  int blocked = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowBlocked) ++blocked;
+    return false;
+  }
+};
+
+// The runtime's boxes wait as every modal window of the program does, not under Qt's own
+// modality beside it: while one shows it is the program's waiting window, the window behind
+// is told it is blocked and a click on it does nothing; the box's own button still works.
+TEST(RuntimeBoxesTest, WaitUnderTheProgramsModality) {
+  QPushButton owner("开单");
+  int pressed = 0;
+  QObject::connect(&owner, &QPushButton::clicked, [&] { ++pressed; });
+  owner.show();
+  BlockingHeard heard;
+  owner.installEventFilter(&heard);
+  const std::vector<std::pair<std::string, std::function<void()>>> boxes = {
+      {"message box", [&] { RuntimeMessageBox("请填写编号", kIconQuestion, "", &owner); }},
+      {"input box",
+       [&] {
+         std::string typed;
+         InputBox("请输入新密码", "修改密码", "", &typed, InputMode::Text, &owner);
+       }},
+      {"about box", [&] { ShowAboutBox("Tavrin财务综合管理系统", "版本 8.65", &owner); }},
+  };
+  for (const auto& [name, open] : boxes) {
+    SCOPED_TRACE(name);
+    heard.blocked = 0;
+    pressed = 0;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog == nullptr || !dialog->isVisible()) continue;
+        seen = true;
+        EXPECT_EQ(platform::win::WaitingWindow(), dialog) << "the program's modality does not know the box";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box runs under Qt's modality";
+        EXPECT_GT(heard.blocked, 0) << "the window behind was not told it is blocked";
+        QTest::mouseClick(&owner, Qt::LeftButton);
+        EXPECT_EQ(pressed, 0) << "the window behind took a click";
+        dialog->reject();
+      }
+    });
+    open();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(platform::win::WaitingWindow(), nullptr) << "the wait outlived the box";
+  }
+  QTest::mouseClick(&owner, Qt::LeftButton);
+  EXPECT_EQ(pressed, 1) << "the window behind stays blocked after the boxes";
 }
 
 }  // namespace

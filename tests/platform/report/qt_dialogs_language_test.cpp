@@ -14,6 +14,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/report/report_api.h"
 #include "platform/report/report_preview.h"
+#include "platform/win/modal_front.h"
 #include "report_fixtures.h"
 #include "support/popup_menus.h"
 #include "support/test_support.h"
@@ -35,15 +36,15 @@ struct DialogSeen {
   QStringList buttons;
 };
 
-// Runs `open` (which waits in the dialog's own loop), notes the first modal
-// dialog that shows, saves its picture and cancels it. Nothing when none
+// Runs `open` (which waits in the dialog's own loop), notes the first dialog
+// the program waits for, saves its picture and cancels it. Nothing when none
 // showed.
 std::optional<DialogSeen> DialogShownBy(const std::function<void()>& open, const std::string& screenshot) {
   std::optional<DialogSeen> seen;
   QTimer poll;
   poll.setInterval(10);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    auto* dialog = qobject_cast<QDialog*>(platform::win::WaitingWindow());
     if (seen || !dialog || !dialog->isVisible()) return;
     seen = DialogSeen{dialog->windowTitle(), {}};
     for (const QPushButton* button : dialog->findChildren<QPushButton*>())

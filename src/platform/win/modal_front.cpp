@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win/family_steps.h"
 #include "platform/win/keyboard_place.h"
 #include "platform/win/minimised_window.h"
 #include "platform/win/stacking_order.h"
@@ -26,21 +25,36 @@
 #include "platform/win/window_owners.h"
 
 #ifdef TAVRIN_HAVE_XCB
+#include <cstdlib>
+
 #include "platform/win/x11_connection.h"
 #endif
 
 namespace platform::win {
 namespace {
 
-// Where the family stands is family::Next's (family_steps.h); this file feeds it what the
-// window system and the user do and carries out what it answers.
+// The family of a waiting window is the program's windows: they wait with it, go down with it
+// and come back with it. Where the family stands changes only on what the window system
+// reports (the windows' mappings, their states, the keyboard's moves) and the user's input:
+//
+//   Up        -> GoingDown  the waiting window leaves the screen minimised (its drawn button,
+//                           the manager's, a task bar's): the others are minimised after it
+//   GoingDown -> Down       every window of the family has left the screen
+//   GoingDown,
+//   Down      -> Up         a window of the family comes back on the screen (a task-bar entry),
+//                           or the user presses or types on one: all come back, each in the
+//                           state the user last gave it, the one asked for above the others
+//                           and the waiting one on top with the keyboard
+//
+// Without a window manager the family never leaves Up: a minimised window is off the screen
+// until the program brings it back, and nothing else goes down with it.
+enum class Phase { Up, GoingDown, Down };
 
-family::WindowId IdOf(const QWidget* window) { return reinterpret_cast<family::WindowId>(window); }
-
-// A window taken down with the waiting one, and the state it comes back in.
+// A window of the family taken down with the waiting one, and the state it comes back in.
 struct Member {
   QPointer<QWidget> window;
   Qt::WindowStates state;
+  bool off = false;  // seen leave the screen since the way down began
 };
 
 struct Waiting {
@@ -48,12 +62,17 @@ struct Waiting {
   QPointer<QWidget> window;
   // The state the user last gave it (maximised or restored, by any means): it comes back so.
   Qt::WindowStates state;
-  family::State family;
+  Phase phase = Phase::Up;
+  bool off = false;             // seen leave the screen since the way down began
   std::vector<Member> members;  // taken down with it, lowest in the stack first
   // The window of its own that held the keyboard last (itself, or one it owns: a chart's
   // editor), which has it again when the family comes back.
   QPointer<QWidget> keyboard;
-  int marksAwaited = 0;  // marks asked of the server (AwaitEvents) not read back yet
+  // On the way back: the window the user asked for, and the windows brought back that the
+  // manager has not mapped yet; a manager raises each as it maps it, so the asked one and the
+  // waiting one go above it again.
+  QPointer<QWidget> asked;
+  std::vector<QPointer<QWidget>> returning;
 };
 
 // The modal windows waiting, the newest (the one in front) last.
@@ -101,25 +120,23 @@ bool FamilyWindow(const QWidget* top) {
   return top->isWindow() && type != Qt::Popup && type != Qt::ToolTip;
 }
 
-QWidget* MemberWindow(const Waiting& waiting, family::WindowId id) {
-  for (const Member& member : waiting.members)
-    if (IdOf(member.window) == id && member.window) return member.window;
-  return nullptr;
-}
-
-// The program's other windows on the screen, lowest in the stack first: those that go down
-// with the waiting one.
-std::vector<family::WindowId> OthersOnScreen(Waiting& waiting) {
+// Under a window manager, which keeps them on its task bar, the program's other windows go
+// down with the waiting one, so that one of them brought back is a way back to it.
+void TakeDownTheOthers(Waiting& waiting) {
+  waiting.phase = Phase::GoingDown;
+  waiting.returning.clear();
   std::vector<QWidget*> others;
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top != waiting.window && FamilyWindow(top) && top->isVisible() && !top->isMinimized()) others.push_back(top);
   SortByStacking(others);
-  std::vector<family::WindowId> ids;
-  for (QWidget* top : others) ids.push_back(IdOf(top));
-  // Kept with the state each comes back in, should they go down.
-  waiting.members.clear();
   for (QWidget* top : others) waiting.members.push_back({top, top->windowState() & ~Qt::WindowActive});
-  return ids;
+  for (QWidget* top : others) top->showMinimized();
+}
+
+Member* MemberOf(Waiting& waiting, const QWidget* window) {
+  for (Member& member : waiting.members)
+    if (member.window == window) return &member;
+  return nullptr;
 }
 
 // Where the keyboard goes when the waiting window comes back: to the window of its own that
@@ -135,11 +152,18 @@ QWidget* KeyboardPlaceOf(const Waiting& waiting) {
 
 // The family back on the screen in the order it went down, `asked` (the window the user
 // brought back or turned to) above the others, the waiting window on top with the keyboard.
-void BringAllBack(QWidget* asked, const std::vector<Member>& members) {
+void BringAllBack(QWidget* asked) {
   Waiting* waiting = Front();
   if (waiting == nullptr) return;
+  waiting->phase = Phase::Up;
+  // A copy: bringing a window back runs events, which may change the stack.
+  const std::vector<Member> members = std::exchange(waiting->members, {});
   const QPointer<QWidget> window = waiting->window;
   const Qt::WindowStates state = waiting->state;
+  waiting->asked = asked != window ? asked : nullptr;
+  waiting->returning.clear();
+  for (const Member& member : members)
+    if (member.window && member.window != asked && member.off) waiting->returning.emplace_back(member.window);
   for (const Member& member : members)
     if (member.window && member.window != asked) LeaveMinimised(member.window, member.state);
   // The manager has put the window asked for on the screen already; Qt may not have heard yet.
@@ -158,138 +182,144 @@ void BringAllBack(QWidget* asked, const std::vector<Member>& members) {
   }
 }
 
-// The way back runs after the event at hand, which the window system finishes first (an
-// activation, a press); several asked for meanwhile are one, for the window asked last.
-void BringAllBackSoon(QWidget* asked, std::vector<Member> members) {
+// Whether the X server has the window mapped now. Asked of the server itself: its events
+// about the window may still be on their way to the program.
+bool MappedOnServer(const QWidget* window) {
+#ifdef TAVRIN_HAVE_XCB
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr || window->internalWinId() == 0) return window->isVisible();
+  xcb_get_window_attributes_reply_t* reply =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window->internalWinId())), nullptr);
+  if (reply == nullptr) return false;
+  const bool mapped = reply->map_state != XCB_MAP_STATE_UNMAPPED;
+  std::free(reply);
+  return mapped;
+#else
+  return window->isVisible();
+#endif
+}
+
+// Whether the X server has the keyboard in the window now. Asked of the server itself: Qt may
+// tell late of a keyboard move made while the window was on its way down or back, after the
+// keyboard moved on.
+bool KeyboardOnServerIn(const QWidget* window) {
+#ifdef TAVRIN_HAVE_XCB
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr || window->internalWinId() == 0) return window->isActiveWindow();
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  if (reply == nullptr) return false;
+  const xcb_window_t focus = reply->focus;
+  std::free(reply);
+  const auto own = xcb_window_t(window->internalWinId());
+  // The focus may be on a window inside it; its parents are looked up to the root.
+  xcb_window_t at = focus;
+  for (int depth = 0; depth < 16 && at != XCB_NONE; ++depth, at = ParentOnServer(c, at))
+    if (at == own) return true;
+  return false;
+#else
+  return window->isActiveWindow();
+#endif
+}
+
+// After the event at hand, which the window system finishes first (an activation, a press).
+// `always`: the user's own press or key. Else a move of the keyboard, which a window manager
+// may make as it minimises the waiting window, before it takes it off the screen (xfwm4 hands
+// the keyboard on, then unmaps, in one step of its own): it brings nothing back once the
+// family turns out to be on its way down, or the server has the waiting window unmapped
+// already, whose unmapping the program has not read yet; nor once the server has the keyboard
+// elsewhere (Qt's word of a blocked window's activation is late after the family's way back).
+void BringAllBackSoon(QWidget* asked, bool always) {
   static bool pending = false;
+  static bool pendingAlways = false;
   static QPointer<QWidget> pendingAsked;
-  static std::vector<Member> pendingMembers;
+  pendingAlways = pendingAlways || always;
   pendingAsked = asked;
-  pendingMembers.insert(pendingMembers.end(), members.begin(), members.end());
   if (std::exchange(pending, true)) return;
   QTimer::singleShot(0, qApp, [] {
     pending = false;
-    const std::vector<Member> taken = std::exchange(pendingMembers, {});
-    BringAllBack(std::exchange(pendingAsked, nullptr), taken);
+    const bool bring = std::exchange(pendingAlways, false);
+    QWidget* const from = std::exchange(pendingAsked, nullptr);
+    const Waiting* waiting = Front();
+    if (waiting == nullptr) return;
+    if (!bring && (waiting->phase != Phase::Up || !waiting->window || !MappedOnServer(waiting->window) || !from ||
+                   !KeyboardOnServerIn(from)))
+      return;
+    BringAllBack(from);
   });
 }
 
-void Feed(Waiting& waiting, const family::Event& event);
-
-// A mark asked of the X server: read back once every event it sent before is read, it tells
-// that the events read with a keyboard move are in. Off X at once after the event at hand.
-void AwaitEvents(Waiting& waiting) {
-  ++waiting.marksAwaited;
-#ifdef TAVRIN_HAVE_XCB
-  xcb_connection_t* c = X11Connection();
-  const xcb_atom_t mark = c ? CachedAtom("_TAVRIN_EVENTS_READ") : xcb_atom_t(XCB_NONE);
-  if (c != nullptr && mark != XCB_NONE && waiting.window && waiting.window->internalWinId() != 0) {
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(waiting.window->internalWinId()), mark,
-                        XCB_ATOM_CARDINAL, 32, 0, nullptr);
-    xcb_flush(c);
-    return;
-  }
-#endif
-  const int id = waiting.id;
-  QTimer::singleShot(0, qApp, [id] {
-    for (Waiting& w : Stack())
-      if (w.id == id && --w.marksAwaited == 0) Feed(w, {family::Kind::EventsRead});
-  });
-}
-
-// One step of the family, and what it answers done.
-void Feed(Waiting& waiting, const family::Event& event) {
-  family::Step step = family::Next(std::move(waiting.family), event);
-  waiting.family = std::move(step.state);
-  for (const family::Action& action : step.actions) {
-    switch (action.what) {
-      case family::Do::TakeDown:
-        for (family::WindowId id : action.windows)
-          if (QWidget* top = MemberWindow(waiting, id)) top->showMinimized();
-        break;
-      case family::Do::BringAllBack: {
-        std::vector<Member> members;
-        for (family::WindowId id : action.windows)
-          if (QWidget* top = MemberWindow(waiting, id))
-            members.push_back(*std::find_if(waiting.members.begin(), waiting.members.end(),
-                                            [top](const Member& m) { return m.window == top; }));
-        QWidget* asked = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-          if (action.window != 0 && IdOf(top) == action.window) asked = top;
-        BringAllBackSoon(asked, std::move(members));
-        break;
-      }
-      case family::Do::RaiseOnTop:
-        for (QWidget* top : QApplication::topLevelWidgets())
-          if (action.window != 0 && IdOf(top) == action.window && top->isVisible()) RaiseWithOwned(top);
-        if (waiting.window) RaiseWithOwned(waiting.window);
-        break;
-      case family::Do::AwaitEvents: AwaitEvents(waiting); break;
-      case family::Do::KeepState:
-        if (waiting.window) waiting.state = waiting.window->windowState() & ~Qt::WindowActive;
-        break;
-    }
-  }
-}
-
-family::Event EventOf(family::Kind kind, const QWidget* window) { return {kind, IdOf(window)}; }
-
-// A window of the family left the screen, or came back on it (X's unmap and map).
+// A window of the family left the screen, by the manager's hand while the program shows it.
 void SeenOff(Waiting& waiting, const QWidget* window) {
-  family::Event event = EventOf(family::Kind::Unmapped, window);
-  event.shown = window->isVisible();
-  if (window == waiting.window && waiting.family.phase == family::Phase::Up && event.shown)
-    event.others = OthersOnScreen(waiting);
-  Feed(waiting, event);
+  if (window == waiting.window) {
+    waiting.off = true;
+    if (waiting.phase == Phase::Up && window->isVisible() && WindowManagerPresent()) TakeDownTheOthers(waiting);
+  } else if (Member* member = MemberOf(waiting, window)) {
+    member->off = true;
+  }
+  if (waiting.phase != Phase::GoingDown || !waiting.off) return;
+  if (std::all_of(waiting.members.begin(), waiting.members.end(),
+                  [](const Member& m) { return m.off || !m.window || !m.window->isVisible(); }))
+    waiting.phase = Phase::Down;
 }
 
-void SeenOn(Waiting& waiting, const QWidget* window) { Feed(waiting, EventOf(family::Kind::Mapped, window)); }
+// A window of the family came back on the screen: one that had left it (a task-bar entry)
+// brings the family back.
+void SeenOn(Waiting& waiting, QWidget* window) {
+  const auto returned = std::find(waiting.returning.begin(), waiting.returning.end(), window);
+  if (returned != waiting.returning.end()) {
+    waiting.returning.erase(returned);
+    if (waiting.asked && waiting.asked->isVisible()) RaiseWithOwned(waiting.asked);
+    if (waiting.window) RaiseWithOwned(waiting.window);
+  }
+  bool* off = nullptr;
+  if (window == waiting.window)
+    off = &waiting.off;
+  else if (Member* member = MemberOf(waiting, window))
+    off = &member->off;
+  if (off == nullptr) return;
+  const bool wasOff = std::exchange(*off, false);
+  if (wasOff && waiting.phase != Phase::Up) BringAllBackSoon(window, true);
+}
 
 // The user maximised or restored the waiting window on the screen (its drawn buttons, the
 // manager's keys or menu, a task bar): the state it comes back in. The program's own minimise
 // (its drawn button) takes the family down at once; the manager's, as the window leaves the
 // screen (SeenOff): Qt's state follows the manager's properties, and one read late says
-// minimised after the window came back. Another window of the program brought back from the
-// task bar: the family comes with it; the program's own change is no such step (the way back
-// itself restores the others before the waiting window).
+// minimised after the window came back.
 void StateChanged(Waiting& waiting, QWidget* widget, Qt::WindowStates before, bool fromTheProgram) {
   if (widget == waiting.window) {
     if (widget->isMinimized()) {
-      if (fromTheProgram && waiting.family.phase == family::Phase::Up) {
-        family::Event event = EventOf(family::Kind::WaitingMinimised, widget);
-        event.others = OthersOnScreen(waiting);
-        Feed(waiting, event);
-      }
-    } else if (!(before & Qt::WindowMinimized)) {
-      Feed(waiting, EventOf(family::Kind::WaitingStateChanged, widget));
+      if (fromTheProgram && waiting.phase == Phase::Up && WindowManagerPresent()) TakeDownTheOthers(waiting);
+    } else if (!(before & Qt::WindowMinimized) && waiting.phase == Phase::Up && !waiting.off) {
+      waiting.state = widget->windowState() & ~Qt::WindowActive;
     }
     return;
   }
-  if (fromTheProgram || !FamilyWindow(widget) || widget->isMinimized()) return;
-  family::Event event = EventOf(family::Kind::OtherRestored, widget);
-  event.waitingMinimised = waiting.window && waiting.window->isMinimized();
-  Feed(waiting, event);
+  // Another window of the program brought back from the task bar while the waiting one is
+  // down, also one that was minimised before the wait: the family comes with it. The windows
+  // taken down come back through their mappings. The program's own change is no such step: the
+  // way back itself restores the others before the waiting window, and taking that for a new
+  // request would bring the family back again with that window above the one asked for.
+  if (fromTheProgram || !FamilyWindow(widget) || widget->isMinimized() || MemberOf(waiting, widget)) return;
+  if (waiting.phase != Phase::Up || (waiting.window && waiting.window->isMinimized())) BringAllBackSoon(widget, true);
 }
 
-// The keyboard moved to a window of the program (a click the manager takes, a task-bar entry,
-// Alt+Tab, or the manager's hand-over as it minimises the waiting one).
+// The keyboard given to a window the waiting one blocks (a click the manager takes, a task-bar
+// entry, Alt+Tab): the waiting one comes to the front.
 void Activated(QWindow* now) {
   Waiting* waiting = Front();
-  if (now == nullptr || waiting == nullptr) return;
+  if (now == nullptr || waiting == nullptr || waiting->phase != Phase::Up) return;
   QWidget* top = TopLevelOf(now);
   if (top == nullptr || top->isMinimized()) return;
-  if (FamilyWindow(top) && BelongsTo(top, waiting->window) && waiting->family.phase == family::Phase::Up)
-    waiting->keyboard = top;
-  family::Event event = EventOf(family::Kind::KeyboardMoved, top);
-  event.blocked = !MayTakeInput(top, waiting->window);
-  Feed(*waiting, event);
+  if (FamilyWindow(top) && BelongsTo(top, waiting->window)) waiting->keyboard = top;
+  if (MayTakeInput(top, waiting->window)) return;
+  BringAllBackSoon(top, false);
 }
 
-// What the X server tells of the program's windows: their mappings, the marks asked of it, and
-// the window manager's close of a window that is not the waiting one (its ×, a task bar's
-// menu), which would ask a question of its own over the one waiting: the waiting one comes to
-// the front instead. Read off the X events themselves, since Qt delivers the program's own
-// closes in the same form.
+// What the X server tells of the program's windows: their mappings, and the window manager's
+// close of a window that is not the waiting one (its ×, a task bar's menu), which would ask a
+// question of its own over the one waiting: the waiting one comes to the front instead. Read
+// off the X events themselves, since Qt delivers the program's own closes in the same form.
 class XEvents : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
@@ -304,18 +334,9 @@ class XEvents : public QAbstractNativeEventFilter {
           SeenOff(*waiting, top);
         return false;
       case XCB_MAP_NOTIFY:
-        if (const QWidget* top = TopLevelOf(WId(static_cast<const xcb_map_notify_event_t*>(message)->window)))
+        if (QWidget* top = TopLevelOf(WId(static_cast<const xcb_map_notify_event_t*>(message)->window)))
           SeenOn(*waiting, top);
         return false;
-      case XCB_PROPERTY_NOTIFY: {
-        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
-        if (property->atom != CachedAtom("_TAVRIN_EVENTS_READ") || property->atom == XCB_NONE) return false;
-        for (Waiting& w : Stack())
-          if (w.window && xcb_window_t(w.window->internalWinId()) == property->window && w.marksAwaited > 0 &&
-              --w.marksAwaited == 0)
-            Feed(w, {family::Kind::EventsRead});
-        return true;
-      }
       case XCB_CLIENT_MESSAGE: {
         const auto* client = static_cast<const xcb_client_message_event_t*>(message);
         const xcb_atom_t protocols = CachedAtom("WM_PROTOCOLS");
@@ -324,7 +345,7 @@ class XEvents : public QAbstractNativeEventFilter {
           return false;
         QWidget* top = TopLevelOf(WId(client->window));
         if (top == nullptr || MayTakeInput(top, waiting->window)) return false;
-        Feed(*waiting, EventOf(family::Kind::CloseRequested, top));
+        BringAllBackSoon(nullptr, true);
         return true;
       }
       default: return false;
@@ -362,7 +383,7 @@ class Guard : public QObject {
     if (!event->spontaneous() || !IsInput(event->type()) || MayTakeInput(widget->window(), waiting->window))
       return false;
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
-      Feed(*waiting, EventOf(family::Kind::UserInput, widget->window()));
+      BringAllBackSoon(widget->window(), true);
     event->accept();  // a shortcut override taken here keeps the key from any shortcut
     return true;
   }
@@ -418,8 +439,6 @@ ModalInFront::ModalInFront(QWidget* window) {
   waiting.id = id_;
   waiting.window = top;
   waiting.state = top->windowState() & ~(Qt::WindowMinimized | Qt::WindowActive);
-  waiting.family.managed = WindowManagerPresent();
-  waiting.family.waiting = IdOf(top);
   Stack().push_back(std::move(waiting));
   Guarding(true);
   TellBlocked();
@@ -430,11 +449,7 @@ ModalInFront::~ModalInFront() {
   const auto it = std::find_if(stack.rbegin(), stack.rend(), [this](const Waiting& w) { return w.id == id_; });
   if (it == stack.rend()) return;
   // The windows it took down come back with the program when it goes.
-  std::vector<Member> members;
-  for (const family::Member& member : it->family.members)
-    if (QWidget* top = MemberWindow(*it, member.window))
-      members.push_back(
-          *std::find_if(it->members.begin(), it->members.end(), [top](const Member& m) { return m.window == top; }));
+  const std::vector<Member> members = it->members;
   stack.erase(std::next(it).base());
   TellBlocked();
   for (const Member& member : members)

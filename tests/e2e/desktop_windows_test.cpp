@@ -536,6 +536,90 @@ TEST_F(DesktopWindows, AQuickClickOnABoxDoesNotMoveIt) {
   EXPECT_EQ(places[1].y, places[0].y);
 }
 
+// 科目设置 opened from 会计设置's menu, and "9999" typed as soon as the program shows it, before
+// the window system hands the keyboard to 一级科目编辑, which opens beside the chart and asks for
+// it: the keys, which reach the main window the chart blocks, wait for the editor and land
+// there whole, in the box it holds the keyboard in. Five rounds: the keys race the manager's
+// hand-over of the keyboard.
+TEST_F(DesktopWindows, KeysTypedAsAWindowOpensReachIt) {
+  // Under a window manager three of the four keys are still lost (openbox), or the chart keeps
+  // the keyboard it is given as it maps after the editor asked (xfwm4): not mended yet.
+  if (Manager()) GTEST_SKIP() << "keys typed ahead under a window manager";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* mainWindow = MainWidget();
+  const QPoint settings = e2e::ScreenMiddleOf(mainWindow, main->Link(7).GetRect());  // 会计设置
+  for (int round = 1; round <= 5; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow); })) << "the main window lost the keyboard";
+    bool driven = false;
+    driver.DriveForm(accounts::kAccountChartFormName, [&](Form&) {
+      driven = true;
+      x.Type("9999");
+      Form* editor = nullptr;
+      ASSERT_TRUE(BecomesTrue([&] {
+        editor = platform::forms::FindForm(accounts::kAccountEditorFormName);
+        return editor && StackPlace(x, editor->Window()) >= 0;
+      })) << "一级科目编辑 did not open";
+      // What its boxes hold, those that hold anything.
+      const auto typed = [&] {
+        std::string boxes;
+        for (const char* box : {"编号框", "快捷框", "名称框"})
+          if (!editor->Text(box).empty())
+            boxes += std::string(boxes.empty() ? "" : ", ") + box + " " + editor->Text(box);
+        return boxes;
+      };
+      std::string boxes;
+      EXPECT_TRUE(BecomesTrue([&] {
+        boxes = typed();
+        return KeyboardIn(x, editor->Window()) && boxes.size() > 4 && boxes.substr(boxes.size() - 5) == " 9999" &&
+               boxes.find(',') == std::string::npos;
+      })) << "一级科目编辑 holds \""
+          << boxes << "\"" << (KeyboardIn(x, editor->Window()) ? "" : ", without the keyboard") << "; "
+          << e2e::KeyboardPlaceOf(x);
+      SaveScreen("desk_typed_ahead_" + std::to_string(round));
+    });
+    ASSERT_TRUE(ClickMenuItem(settings, {"科目设置"})) << "the menu of 会计设置 showed no 科目设置";
+    EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "科目设置 did not open";
+    driver.DriveForm(accounts::kAccountChartFormName, {});
+  }
+}
+
+// 总分类账 waiting, minimised from its task-bar entry twenty times: each time it takes the main
+// window down and both stay down until its entry brings them back, it above the main window
+// with the keyboard. The manager hands the keyboard on before it takes the window off the
+// screen (xfwm4): that move is no request to come back.
+TEST_F(DesktopWindows, ATaskBarMinimiseOfAWaitingWindowStaysDown) {
+  if (!Manager()) GTEST_SKIP() << "task-bar entries";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* mainWindow = MainWidget();
+  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow); }));
+  bool driven = false;
+  driver.DriveForm(ledgers::kGeneralLedgerWindowName, [&](Form& form) {
+    driven = true;
+    QWidget* window = form.Window();
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow); }))
+        << "总分类账 opened out of sight or without the keyboard";
+    for (int round = 1; round <= 20; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "it is not still on the screen";
+      x.MinimiseAsTaskBar(window->winId());
+      ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window) && MinimisedOnScreen(mainWindow); }))
+          << "it or the main window stayed up; it is " << e2e::UpOrDownOf(x, window) << "; the main window is "
+          << e2e::UpOrDownOf(x, mainWindow) << "; " << e2e::KeyboardPlaceOf(x);
+      EXPECT_FALSE(BecomesTrue([&] { return !MinimisedOnScreen(window) || !MinimisedOnScreen(mainWindow); },
+                               testsupport::kManagerQuietSpellMs))
+          << "it came back by itself; it is " << e2e::UpOrDownOf(x, window) << "; the main window is "
+          << e2e::UpOrDownOf(x, mainWindow);
+      x.ActivateAsTaskBar(window->winId());
+      ASSERT_TRUE(BecomesTrue([&] {
+        return UpWithTheKeyboard(window) && !MinimisedOnScreen(mainWindow) && MappedAbove(x, window, mainWindow);
+      })) << "its entry did not bring it back above the main window with the keyboard";
+    }
+  });
+  ClickDrawnOnScreen(mainWindow, main->Link(1));  // 总分类账
+  ASSERT_TRUE(BecomesTrue([&] { return driven; })) << "总分类账 did not open";
+}
+
 // A second start says "系统正在运行！不能重复启动" and brings the running copy's main window
 // to the front: from minimised under a window manager, from under another window without.
 TEST_F(DesktopWindows, ASecondStartBringsTheRunningCopyToTheFront) {

@@ -336,6 +336,57 @@ bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms) {
       ms);
 }
 
+namespace {
+
+// The program's or another client's window the X server shows at that screen point; 0 for none.
+unsigned long TopWindowAt(const XSession& x, QPoint at) {
+  const std::vector<TopWindow> windows = x.Windows();
+  for (auto w = windows.rbegin(); w != windows.rend(); ++w)
+    if (QRect(w->x, w->y, w->width, w->height).contains(at)) return w->id;
+  return 0;
+}
+
+}  // namespace
+
+bool ClickDrawnByHand(XSession& x, const QWidget* window, const uikit::DuiControl& drawn) {
+  if (!SettlesOnScreen(x, window)) {
+    ADD_FAILURE() << "the window never settled on the screen: " << PlacesOf(x, window);
+    return false;
+  }
+  QPoint at = ScreenMiddleOf(window, drawn.GetRect());
+  unsigned long top = 0;
+  if (!BecomesTrue([&] {
+        at = ScreenMiddleOf(window, drawn.GetRect());
+        top = TopWindowAt(x, at);
+        return top == window->winId();
+      })) {
+    std::string over = "nothing";
+    for (const TopWindow& w : x.Windows())
+      if (w.id == top) over = "\"" + w.title + "\"";
+    ADD_FAILURE() << "the drawn control at (" << at.x() << ", " << at.y() << ") of \""
+                  << window->windowTitle().toStdString() << "\" stays under " << over << "; " << PlacesOf(x, window);
+    return false;
+  }
+  x.Click(at.x(), at.y());
+  return true;
+}
+
+bool ClickDrawnAsAHand(platform::forms::Form& form, const uikit::DuiControl& drawn) {
+  if (QGuiApplication::platformName() == "xcb") {
+    XSession x;
+    if (x.IsOpen()) return ClickDrawnByHand(x, form.Window(), drawn);
+  }
+  ClickDrawn(form, drawn);  // no screen to aim at
+  return true;
+}
+
+platform::forms::Form* OpenByHand(platform::forms::Form& form, const uikit::DuiControl& drawn,
+                                  const std::string& name) {
+  if (!ClickDrawnAsAHand(form, drawn)) return nullptr;
+  BecomesTrue([&] { return platform::forms::FindForm(name) != nullptr; });
+  return platform::forms::FindForm(name);
+}
+
 bool ClickMinimiseButtonByHand(XSession& x, QWidget* window) {
   const std::optional<QPoint> button = testsupport::MinimiseButtonPlace(window);
   if (!button) {

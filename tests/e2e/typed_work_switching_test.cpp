@@ -30,6 +30,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "typed_work_steps.h"
@@ -270,7 +271,7 @@ void TypedWorkAtASwitch::DocumentTypeSwitch() {
     EXPECT_EQ(form.Text(kAmountBox), "");
     EXPECT_EQ(form.Text("单据编号框"), "");
   };
-  e2e::ClickDrawn(*main->Form(), main->Tile(6));
+  e2e::OpenByHand(*main->Form(), main->Tile(6), documents::kDocumentsWindowName);
   ASSERT_TRUE(e2e::DriveOpenWindow(documents::kDocumentsWindowName, work));
 
   const e2e::Date today = e2e::Today();

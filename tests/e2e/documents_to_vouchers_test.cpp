@@ -18,6 +18,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "support/test_support.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
@@ -71,7 +72,7 @@ TEST_F(DocumentsToVouchers, APaymentDrawnUpAndPostedReachesTheVoucherWindow) {
                                               out + "/documents_payment_voucher.pdf", &error))
         << error;
   };
-  e2e::ClickDrawn(*main->Form(), main->Tile(6));
+  e2e::OpenByHand(*main->Form(), main->Tile(6), documents::kDocumentsWindowName);
   ASSERT_TRUE(e2e::DriveOpenWindow(documents::kDocumentsWindowName, drawUp));
   EXPECT_EQ(messages, Texts{"保存完成"});
   EXPECT_EQ(number.substr(0, 2), "FH");

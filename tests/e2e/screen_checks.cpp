@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -348,36 +349,65 @@ unsigned long TopWindowAt(const XSession& x, QPoint at) {
 
 }  // namespace
 
-bool ClickDrawnByHand(XSession& x, const QWidget* window, const uikit::DuiControl& drawn) {
+namespace {
+
+// A hand's click at a point of the window (in its own coordinates, asked anew while the hand
+// waits), once the window settles on the screen and no other window stands over that point.
+bool ClickWindowPointByHand(XSession& x, const QWidget* window, const std::function<QPoint()>& place) {
   if (!SettlesOnScreen(x, window)) {
     ADD_FAILURE() << "the window never settled on the screen: " << PlacesOf(x, window);
     return false;
   }
-  QPoint at = ScreenMiddleOf(window, drawn.GetRect());
+  QPoint at;
   unsigned long top = 0;
   if (!BecomesTrue([&] {
-        at = ScreenMiddleOf(window, drawn.GetRect());
+        at = window->mapToGlobal(place());
         top = TopWindowAt(x, at);
         return top == window->winId();
       })) {
     std::string over = "nothing";
     for (const TopWindow& w : x.Windows())
       if (w.id == top) over = "\"" + w.title + "\"";
-    ADD_FAILURE() << "the drawn control at (" << at.x() << ", " << at.y() << ") of \""
-                  << window->windowTitle().toStdString() << "\" stays under " << over << "; " << PlacesOf(x, window);
+    ADD_FAILURE() << "the place (" << at.x() << ", " << at.y() << ") of \"" << window->windowTitle().toStdString()
+                  << "\" stays under " << over << "; " << PlacesOf(x, window);
     return false;
   }
   x.Click(at.x(), at.y());
   return true;
 }
 
+// The click by a hand where the program shows on an X server with XTEST; false when it does not.
+bool OnAScreenToAimAt() {
+  if (QGuiApplication::platformName() != "xcb") return false;
+  const XSession x;
+  return x.IsOpen();
+}
+
+}  // namespace
+
+bool ClickDrawnByHand(XSession& x, const QWidget* window, const uikit::DuiControl& drawn) {
+  return ClickWindowPointByHand(x, window, [&] {
+    const uikit::KitRect r = drawn.GetRect();
+    return QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2));
+  });
+}
+
 bool ClickDrawnAsAHand(platform::forms::Form& form, const uikit::DuiControl& drawn) {
-  if (QGuiApplication::platformName() == "xcb") {
-    XSession x;
-    if (x.IsOpen()) return ClickDrawnByHand(x, form.Window(), drawn);
+  if (!OnAScreenToAimAt()) {
+    ClickDrawn(form, drawn);  // no screen to aim at
+    return true;
   }
-  ClickDrawn(form, drawn);  // no screen to aim at
-  return true;
+  XSession x;
+  return ClickDrawnByHand(x, form.Window(), drawn);
+}
+
+bool ClickDrawnRowAsAHand(platform::forms::Form& form, uikit::DuiList& list, int row) {
+  if (!OnAScreenToAimAt()) {
+    ClickDrawnRow(form, list, row);  // no screen to aim at
+    return true;
+  }
+  XSession x;
+  return ClickWindowPointByHand(x, form.Window(), [&] { return DrawnRowPlace(list, row); });
 }
 
 platform::forms::Form* OpenByHand(platform::forms::Form& form, const uikit::DuiControl& drawn,

@@ -21,7 +21,8 @@ class QWidget;
 
 namespace uikit {
 class DuiControl;
-}
+class DuiList;
+}  // namespace uikit
 
 namespace e2e {
 
@@ -112,6 +113,9 @@ bool ClickDrawnByHand(XSession& x, const QWidget* window, const uikit::DuiContro
 // with no screen to aim at, the click goes to the window as Qt's events at the drawn place
 // (ClickDrawn). The click is taken in later: the caller waits for what it opens.
 bool ClickDrawnAsAHand(platform::forms::Form& form, const uikit::DuiControl& drawn);
+// Row `row` (from 0) of a drawn list of the form's window, scrolled into view and clicked, the
+// same way.
+bool ClickDrawnRowAsAHand(platform::forms::Form& form, uikit::DuiList& list, int row);
 // The form of that name a click on a drawn control of `form` opens (ClickDrawnAsAHand), once it
 // is open; null when none opens within the shared guard.
 platform::forms::Form* OpenByHand(platform::forms::Form& form, const uikit::DuiControl& drawn, const std::string& name);

@@ -140,7 +140,10 @@ void TypedWorkAtASwitch::PaySheetSwitch() {
   std::string typedWhenAsked;
   {
     const auto answers = AnswerQuestions(Answer(), [&] { typedWhenAsked = e2e::TextInCell(*grid, row, column); });
-    if (ListMove()) e2e::ClickDrawnRow(form, *drawn, newRow);
+    if (ListMove()) {
+      e2e::ClickDrawnRowAsAHand(form, *drawn, newRow);
+      e2e::BecomesTrue([&] { return !questions.empty(); });
+    }
     if (What() == Move::PayImport) ImportOwnMonth();
     if (What() == Move::PaySetDesign) SaveASetInTheDesign();
   }
@@ -187,9 +190,10 @@ void TypedWorkAtASwitch::PaySheetSwitch() {
   questions.clear();
   {
     const auto answers = AnswerQuestions(uikit::MbCancel);
-    if (ListMove())
-      e2e::ClickDrawnRow(form, *drawn, oldRow);
-    else
+    if (ListMove()) {
+      e2e::ClickDrawnRowAsAHand(form, *drawn, oldRow);
+      e2e::BecomesTrue([&] { return form.ListIndex(list) == oldRow; });
+    } else
       payroll::ClickPayrollSetRow(oldRow + 1);
   }
   EXPECT_TRUE(questions.empty());

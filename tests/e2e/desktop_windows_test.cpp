@@ -118,7 +118,7 @@ TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
   QWidget* window = MainWidget();
   QWidget* focusBefore = nullptr;
   if (GetParam().payroll) {
-    e2e::ClickDrawnByHand(x, MainWidget(), main->Tile(5));  // 工资管理
+    e2e::ClickDrawn(*main->Form(), main->Tile(5));  // 工资管理 (how a window opens is not the point here)
     ASSERT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; }));
     Form* payroll = payroll::OpenPayrollForm();
     payroll::ClickPayrollSetRow(1);

@@ -13,7 +13,6 @@
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/win/win.h"
-#include "screen_checks.h"
 #include "support/key_typing.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
@@ -22,8 +21,9 @@
 namespace e2e {
 
 platform::grid::GridControl* OpenDemoPaySheet(app::MainWindow& main) {
-  ClickDrawnAsAHand(*main.Form(), main.Tile(5));
-  if (!BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; })) return nullptr;
+  ClickDrawn(*main.Form(), main.Tile(5));
+  platform::forms::ProcessEvents();
+  if (!payroll::OpenPayrollForm()) return nullptr;
   payroll::ClickPayrollSetRow(1);
   payroll::ClickPayrollMonthRow(Today().month);
   platform::forms::ProcessEvents();
@@ -41,7 +41,9 @@ std::pair<int, int> BasePayCell(const platform::grid::GridControl& grid) {
 }
 
 platform::forms::Form* OpenTypedClaim(app::MainWindow& main) {
-  platform::forms::Form* form = OpenByHand(*main.Form(), main.Link(9), documents::kTravelWindowName);
+  ClickDrawn(*main.Form(), main.Link(9));
+  platform::forms::ProcessEvents();
+  platform::forms::Form* form = platform::forms::FindForm(documents::kTravelWindowName);
   if (!form) return nullptr;
   form->SetText(documents::kClaimNumberBox, "12");
   form->SetText(documents::kPurposeBox, "客户回访");

@@ -173,8 +173,9 @@ TEST_F(WindowsWithinReach, ATileBringsBackItsMinimisedWindow) {
   e2e::XSession x;
   if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
   ASSERT_NO_FATAL_FAILURE(Start());
-  ClickTileByHand(x, 5);
-  BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; });
+  // Qt's events: opened by a hand's click, the sheet now and then ignores its drawn minimise button under a manager.
+  e2e::ClickDrawn(*main->Form(), main->Tile(5));
+  platform::forms::ProcessEvents();
   Form* payroll = payroll::OpenPayrollForm();
   ASSERT_NE(payroll, nullptr);
   payroll::ClickPayrollSetRow(1);

@@ -29,6 +29,7 @@
 #include "platform/report/report_viewer.h"
 #include "platform/table/table.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "statements/statement_window.h"
 #include "support/test_support.h"
 #include "typed_work_steps.h"
@@ -94,7 +95,7 @@ TEST_F(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
     EXPECT_EQ(platform::GridGetCell(*grid, 7, 6), "24877.50");
     platform::forms::GrabWindow(form.Window(), out + "/payroll.png");
   };
-  e2e::ClickDrawn(*main->Form(), main->Tile(5));
+  e2e::OpenByHand(*main->Form(), main->Tile(5), payroll::kPayrollWindowName);
   EXPECT_TRUE(e2e::DriveOpenWindow(payroll::kPayrollWindowName, payrollWork));
 
   // 财务单据: the signer boxes list the seeded staff; a receipt drawn up today
@@ -108,15 +109,13 @@ TEST_F(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
     platform::forms::GrabWindow(form.Window(), out + "/documents.png");
     platform::forms::CloseFormUnasked(&form);  // the receipt drawn up is not kept
   };
-  e2e::ClickDrawn(*main->Form(), main->Tile(6));
+  e2e::OpenByHand(*main->Form(), main->Tile(6), documents::kDocumentsWindowName);
   EXPECT_TRUE(e2e::DriveOpenWindow(documents::kDocumentsWindowName, drawUp));
   drive = nullptr;
   EXPECT_EQ(driver.driven, (Texts{ledgers::kGeneralLedgerWindowName, statements::kStatementWindowName}));
 
   // 人事档案: the roster counts the seeded staff.
-  e2e::ClickDrawn(*main->Form(), main->Tile(4));
-  platform::forms::ProcessEvents();
-  Form* roster = platform::forms::FindForm(personnel::kRosterCaption);
+  Form* roster = e2e::OpenByHand(*main->Form(), main->Tile(4), personnel::kRosterCaption);
   ASSERT_NE(roster, nullptr);
   platform::TableCloseAll();
   const platform::TableHandle staff =

@@ -17,6 +17,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "support/test_support.h"
 #include "typed_work_steps.h"
 #include "uikit/dui_image_button.h"
@@ -48,7 +49,7 @@ TEST_F(DocumentsToCashLedgers, ACashReceiptReachesTheCashLedgersAndTheBalanceShe
     platform::forms::GrabWindow(form.Window(), out + "/documents_cash_receipt.png");
     form.Click("按钮4");  // 制作凭证
   };
-  e2e::ClickDrawn(*main->Form(), main->Tile(6));
+  e2e::OpenByHand(*main->Form(), main->Tile(6), documents::kDocumentsWindowName);
   ASSERT_TRUE(e2e::DriveOpenWindow(documents::kDocumentsWindowName, drawUp));
   ASSERT_EQ(messages, Texts{"保存完成"});
   messages.clear();

@@ -78,7 +78,7 @@ TEST_F(DocumentsToVouchers, APaymentDrawnUpAndPostedReachesTheVoucherWindow) {
                                               out + "/documents_payment_voucher.pdf", &error))
         << error;
   };
-  e2e::ClickDrawn(*main->Form(), main->Tile(6));
+  e2e::OpenByHand(*main->Form(), main->Tile(6), documents::kDocumentsWindowName);
   ASSERT_TRUE(e2e::DriveOpenWindow(documents::kDocumentsWindowName, drawUp));
   EXPECT_EQ(messages, Texts{"保存完成"});
   EXPECT_EQ(number.substr(0, 2), "FH");

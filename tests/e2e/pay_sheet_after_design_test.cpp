@@ -42,7 +42,7 @@ std::vector<std::string> SheetNames(platform::grid::GridControl& grid) {
 
 TEST_F(PaySheetAfterDesign, TheSheetShowsItsRowsOnceTheDesignHasClosed) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  e2e::ClickDrawn(*main->Form(), main->Tile(5));  // 工资管理
+  e2e::ClickDrawnAsAHand(*main->Form(), main->Tile(5));  // 工资管理
   ASSERT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; }));
   Form* payroll = payroll::OpenPayrollForm();
   platform::grid::GridControl* grid = payroll->Grid(payroll::kPayGrid);

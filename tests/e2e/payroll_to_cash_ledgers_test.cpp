@@ -20,6 +20,7 @@
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "uikit/dui_image_button.h"
@@ -70,7 +71,7 @@ TEST_F(PayrollToCashLedgers, ASavedMonthReachesTheCashLedgersAndTheBalanceSheet)
     ASSERT_EQ(platform::GridGetCell(*grid, 4, 3), "10716.90");
     payroll::ClickPayrollCommand(5);  // 保存
   };
-  e2e::ClickDrawn(*main->Form(), main->Tile(5));
+  e2e::OpenByHand(*main->Form(), main->Tile(5), payroll::kPayrollWindowName);
   ASSERT_TRUE(e2e::DriveOpenWindow(payroll::kPayrollWindowName, payrollWork));
   ASSERT_FALSE(messages.empty());
   ASSERT_EQ(messages.back(), "保持成功");

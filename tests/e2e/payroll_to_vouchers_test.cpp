@@ -18,6 +18,7 @@
 #include "platform/table/table.h"
 #include "printing/grid_print.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "uikit/dui_image_button.h"
@@ -95,7 +96,7 @@ TEST_F(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
     std::string error;
     EXPECT_TRUE(printing::GridPrintToPdf(request, grid->model(), out + "/payroll_sheet.pdf", &error)) << error;
   };
-  e2e::ClickDrawn(*main->Form(), main->Tile(5));
+  e2e::OpenByHand(*main->Form(), main->Tile(5), payroll::kPayrollWindowName);
   ASSERT_TRUE(e2e::DriveOpenWindow(payroll::kPayrollWindowName, payrollWork));
   ASSERT_TRUE(opened);
 

@@ -18,6 +18,7 @@
 #include "platform/report/report_viewer.h"
 #include "program/printed_text.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "support/print_dialog_answer.h"
 #include "support/test_support.h"
 #include "uikit/dui_image_button.h"
@@ -82,7 +83,7 @@ TEST_F(PayslipPrinting, TheSlipWindowPrintsEverySlipToAPdf) {
     platform::forms::CloseForm(slips);
     platform::forms::ProcessEvents();
   };
-  e2e::ClickDrawn(*main->Form(), main->Tile(5));
+  e2e::OpenByHand(*main->Form(), main->Tile(5), payroll::kPayrollWindowName);
   ASSERT_TRUE(e2e::DriveOpenWindow(payroll::kPayrollWindowName, payrollWork));
   ASSERT_TRUE(printed);
 

@@ -25,6 +25,7 @@
 #include "platform/report/report_api.h"
 #include "platform/table/table.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "support/event_waits.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
@@ -39,8 +40,7 @@ using PersonnelRosterFromTheMainWindow = e2e::ProgramTest;
 TEST_F(PersonnelRosterFromTheMainWindow, StaffAreShownAColumnIsAddedAndTheRosterPrinted) {
   ASSERT_NO_FATAL_FAILURE(Start());
 
-  e2e::ClickDrawn(*main->Form(), main->Tile(4));
-  platform::forms::ProcessEvents();
+  e2e::OpenByHand(*main->Form(), main->Tile(4), personnel::kRosterCaption);
   Form* roster = platform::forms::FindForm(personnel::kRosterCaption);
   ASSERT_NE(roster, nullptr);
   const std::string staffTable = core::SignIn().personnelFolder + "/hmc.edb";
@@ -98,8 +98,7 @@ TEST_F(PersonnelRosterFromTheMainWindow, StaffAreShownAColumnIsAddedAndTheRoster
 // window manager, with its note line inside the window and not cut.
 TEST_F(PersonnelRosterFromTheMainWindow, TheExtensionWindowFillsTheWorkAreaWithItsNoteWhole) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  e2e::ClickDrawn(*main->Form(), main->Tile(4));
-  platform::forms::ProcessEvents();
+  e2e::OpenByHand(*main->Form(), main->Tile(4), personnel::kRosterCaption);
   ASSERT_NE(platform::forms::FindForm(personnel::kRosterCaption), nullptr);
 
   bool driven = false;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -350,6 +351,86 @@ bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms) {
         return false;
       },
       ms);
+}
+
+namespace {
+
+// The program's or another client's window the X server shows at that screen point; 0 for none.
+unsigned long TopWindowAt(const XSession& x, QPoint at) {
+  const std::vector<TopWindow> windows = x.Windows();
+  for (auto w = windows.rbegin(); w != windows.rend(); ++w)
+    if (QRect(w->x, w->y, w->width, w->height).contains(at)) return w->id;
+  return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A hand's click at a point of the window (in its own coordinates, asked anew while the hand
+// waits), once the window settles on the screen and no other window stands over that point.
+bool ClickWindowPointByHand(XSession& x, const QWidget* window, const std::function<QPoint()>& place) {
+  if (!SettlesOnScreen(x, window)) {
+    ADD_FAILURE() << "the window never settled on the screen: " << PlacesOf(x, window);
+    return false;
+  }
+  QPoint at;
+  unsigned long top = 0;
+  if (!BecomesTrue([&] {
+        at = window->mapToGlobal(place());
+        top = TopWindowAt(x, at);
+        return top == window->winId();
+      })) {
+    std::string over = "nothing";
+    for (const TopWindow& w : x.Windows())
+      if (w.id == top) over = "\"" + w.title + "\"";
+    ADD_FAILURE() << "the place (" << at.x() << ", " << at.y() << ") of \"" << window->windowTitle().toStdString()
+                  << "\" stays under " << over << "; " << PlacesOf(x, window);
+    return false;
+  }
+  x.Click(at.x(), at.y());
+  return true;
+}
+
+// The click by a hand where the program shows on an X server with XTEST; false when it does not.
+bool OnAScreenToAimAt() {
+  if (QGuiApplication::platformName() != "xcb") return false;
+  const XSession x;
+  return x.IsOpen();
+}
+
+}  // namespace
+
+bool ClickDrawnByHand(XSession& x, const QWidget* window, const uikit::DuiControl& drawn) {
+  return ClickWindowPointByHand(x, window, [&] {
+    const uikit::KitRect r = drawn.GetRect();
+    return QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2));
+  });
+}
+
+bool ClickDrawnAsAHand(platform::forms::Form& form, const uikit::DuiControl& drawn) {
+  if (!OnAScreenToAimAt()) {
+    ClickDrawn(form, drawn);  // no screen to aim at
+    return true;
+  }
+  XSession x;
+  return ClickDrawnByHand(x, form.Window(), drawn);
+}
+
+bool ClickDrawnRowAsAHand(platform::forms::Form& form, uikit::DuiList& list, int row) {
+  if (!OnAScreenToAimAt()) {
+    ClickDrawnRow(form, list, row);  // no screen to aim at
+    return true;
+  }
+  XSession x;
+  return ClickWindowPointByHand(x, form.Window(), [&] { return DrawnRowPlace(list, row); });
+}
+
+platform::forms::Form* OpenByHand(platform::forms::Form& form, const uikit::DuiControl& drawn,
+                                  const std::string& name) {
+  if (!ClickDrawnAsAHand(form, drawn)) return nullptr;
+  BecomesTrue([&] { return platform::forms::FindForm(name) != nullptr; });
+  return platform::forms::FindForm(name);
 }
 
 bool ClickMinimiseButtonByHand(XSession& x, QWidget* window) {

@@ -23,6 +23,7 @@ namespace uikit {
 class DuiButton;
 class DuiControl;
 class DuiImageButton;
+class DuiList;
 }  // namespace uikit
 
 namespace e2e {
@@ -112,6 +113,21 @@ bool MappedAbove(const XSession& x, const QWidget* upper, const QWidget* lower);
 // there a moment later (a window manager places and frames a window after it maps, and a
 // loaded machine shows that late). Waits at most `ms`.
 bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms = testsupport::kWaitGuardMs);
+// A hand's click at the middle of a control the kit draws on the window, once the window settles
+// on the screen and no other window stands over that place (a window just opened, or a box on its
+// way out, would take the click); false, with a failure added that says where the window stands
+// and what covers the place, when it never comes to that.
+bool ClickDrawnByHand(XSession& x, const QWidget* window, const uikit::DuiControl& drawn);
+// The same for a test that also runs where the program shows on no X server (offscreen): there,
+// with no screen to aim at, the click goes to the window as Qt's events at the drawn place
+// (ClickDrawn). The click is taken in later: the caller waits for what it opens.
+bool ClickDrawnAsAHand(platform::forms::Form& form, const uikit::DuiControl& drawn);
+// Row `row` (from 0) of a drawn list of the form's window, scrolled into view and clicked, the
+// same way.
+bool ClickDrawnRowAsAHand(platform::forms::Form& form, uikit::DuiList& list, int row);
+// The form of that name a click on a drawn control of `form` opens (ClickDrawnAsAHand), once it
+// is open; null when none opens within the shared guard.
+platform::forms::Form* OpenByHand(platform::forms::Form& form, const uikit::DuiControl& drawn, const std::string& name);
 // A hand's click on the window's drawn minimise button, once the window settles on the screen;
 // false, with a failure added, when it has no such button or never settles.
 bool ClickMinimiseButtonByHand(XSession& x, QWidget* window);

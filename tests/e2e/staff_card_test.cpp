@@ -29,6 +29,7 @@
 #include "platform/table/table.h"
 #include "platform/text/date_time.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
@@ -55,8 +56,7 @@ class StaffCardFromTheRoster : public e2e::ProgramTest {
   // The roster on three staff, its first row selected, the editor open on it.
   void OpenCard() {
     ASSERT_NO_FATAL_FAILURE(Start());
-    e2e::ClickDrawn(*main->Form(), main->Tile(4));
-    platform::forms::ProcessEvents();
+    e2e::OpenByHand(*main->Form(), main->Tile(4), personnel::kRosterCaption);
     ASSERT_NE(platform::forms::FindForm(personnel::kRosterCaption), nullptr);
     {
       platform::TableCloseAll();

@@ -19,6 +19,7 @@
 #include "platform/grid/grid_operations.h"
 #include "platform/report/report_preview.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
@@ -29,9 +30,7 @@ namespace {
 using platform::forms::Form;
 
 Form* OpenFromLink(app::MainWindow& window) {
-  e2e::ClickDrawn(*window.Form(), window.Link(9));
-  platform::forms::ProcessEvents();
-  return platform::forms::FindForm(documents::kTravelWindowName);
+  return e2e::OpenByHand(*window.Form(), window.Link(9), documents::kTravelWindowName);
 }
 
 using TravelClaimFromTheMainWindow = e2e::ProgramTest;

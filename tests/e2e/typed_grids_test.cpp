@@ -64,11 +64,7 @@ class TypedGrids : public e2e::ScreenProgramTest {
     ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, MainWidget()); }));
   }
 
-  void ClickOnMainWindow(const uikit::DuiControl& drawn) {
-    const uikit::KitRect r = drawn.GetRect();
-    const QPoint at = MainWidget()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
-    x.Click(at.x(), at.y());
-  }
+  void ClickOnMainWindow(const uikit::DuiControl& drawn) { e2e::ClickDrawnByHand(x, MainWidget(), drawn); }
 
   // A real click in the middle of a cell; true once it is the grid's current cell with the keyboard.
   bool ClickCell(GridControl& grid, int row, int column) {
@@ -109,11 +105,7 @@ class TypedGrids : public e2e::ScreenProgramTest {
     return e2e::DrawnButtonOf<Button>(form, caption);
   }
 
-  void ClickDrawn(const Form& form, const uikit::DuiControl& drawn) {
-    const uikit::KitRect r = drawn.GetRect();
-    const QPoint at = form.Window()->mapToGlobal(QPoint(int(r.x + r.width / 2), int(r.y + r.height / 2)));
-    x.Click(at.x(), at.y());
-  }
+  void ClickDrawn(const Form& form, const uikit::DuiControl& drawn) { e2e::ClickDrawnByHand(x, form.Window(), drawn); }
 
   // Where the label left of the card's current field is not wholly inside the card's view:
   // its text and drawn place; "" when it is.

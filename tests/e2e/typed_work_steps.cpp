@@ -21,6 +21,7 @@
 namespace e2e {
 
 platform::grid::GridControl* OpenDemoPaySheet(app::MainWindow& main) {
+  // Qt's events: opened by a hand's click, the sheet now and then ignores its drawn minimise button under openbox.
   ClickDrawn(*main.Form(), main.Tile(5));
   platform::forms::ProcessEvents();
   if (!payroll::OpenPayrollForm()) return nullptr;
@@ -41,6 +42,7 @@ std::pair<int, int> BasePayCell(const platform::grid::GridControl& grid) {
 }
 
 platform::forms::Form* OpenTypedClaim(app::MainWindow& main) {
+  // Qt's events: a hand's click on this link now and then opened nothing under openbox (the lock test beside it).
   ClickDrawn(*main.Form(), main.Link(9));
   platform::forms::ProcessEvents();
   platform::forms::Form* form = platform::forms::FindForm(documents::kTravelWindowName);

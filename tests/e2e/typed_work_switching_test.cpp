@@ -30,6 +30,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "typed_work_steps.h"
@@ -139,7 +140,10 @@ void TypedWorkAtASwitch::PaySheetSwitch() {
   std::string typedWhenAsked;
   {
     const auto answers = AnswerQuestions(Answer(), [&] { typedWhenAsked = e2e::TextInCell(*grid, row, column); });
-    if (ListMove()) e2e::ClickDrawnRow(form, *drawn, newRow);
+    if (ListMove()) {
+      e2e::ClickDrawnRowAsAHand(form, *drawn, newRow);
+      e2e::BecomesTrue([&] { return !questions.empty(); });
+    }
     if (What() == Move::PayImport) ImportOwnMonth();
     if (What() == Move::PaySetDesign) SaveASetInTheDesign();
   }
@@ -186,9 +190,10 @@ void TypedWorkAtASwitch::PaySheetSwitch() {
   questions.clear();
   {
     const auto answers = AnswerQuestions(uikit::MbCancel);
-    if (ListMove())
-      e2e::ClickDrawnRow(form, *drawn, oldRow);
-    else
+    if (ListMove()) {
+      e2e::ClickDrawnRowAsAHand(form, *drawn, oldRow);
+      e2e::BecomesTrue([&] { return form.ListIndex(list) == oldRow; });
+    } else
       payroll::ClickPayrollSetRow(oldRow + 1);
   }
   EXPECT_TRUE(questions.empty());
@@ -270,7 +275,7 @@ void TypedWorkAtASwitch::DocumentTypeSwitch() {
     EXPECT_EQ(form.Text(kAmountBox), "");
     EXPECT_EQ(form.Text("单据编号框"), "");
   };
-  e2e::ClickDrawn(*main->Form(), main->Tile(6));
+  e2e::OpenByHand(*main->Form(), main->Tile(6), documents::kDocumentsWindowName);
   ASSERT_TRUE(e2e::DriveOpenWindow(documents::kDocumentsWindowName, work));
 
   const e2e::Date today = e2e::Today();

@@ -91,10 +91,7 @@ class WindowsWithinReach : public e2e::ProgramTest {
   }
 
   // A tile of the main window clicked by a hand: the window manager sees the click first.
-  void ClickTileByHand(e2e::XSession& x, int tile) {
-    const QPoint at = e2e::ScreenMiddleOf(MainWidget(), main->Tile(tile).GetRect());
-    x.Click(at.x(), at.y());
-  }
+  void ClickTileByHand(e2e::XSession& x, int tile) { e2e::ClickDrawnByHand(x, MainWidget(), main->Tile(tile)); }
 
   void Lock() {
     main->NavClick(main->Tool(2).GetId(), uikit::KindButton);
@@ -102,11 +99,7 @@ class WindowsWithinReach : public e2e::ProgramTest {
   }
 
   // 单据中心 clicked; the documents window it opened, or null.
-  Form* OpenDocuments() {
-    e2e::ClickDrawn(*main->Form(), main->Tile(6));
-    platform::forms::ProcessEvents();
-    return platform::forms::FindForm(documents::kDocumentsWindowName);
-  }
+  Form* OpenDocuments() { return e2e::OpenByHand(*main->Form(), main->Tile(6), documents::kDocumentsWindowName); }
 
   int logins = 0;
   std::vector<std::string> questions;
@@ -125,6 +118,7 @@ TEST_F(WindowsWithinReach, TheDocumentsWindowLeavesTheMainWindowAtWork) {
 
   bool voucherOpened = false;
   driver.DriveForm(vouchers::kVoucherWindowName, [&](Form&) { voucherOpened = true; });
+  // 财务单据, owned by the main window, stands over this tile: no hand reaches it, Qt's events do.
   e2e::ClickDrawn(*main->Form(), main->Tile(1));  // 会计凭证
   EXPECT_TRUE(voucherOpened) << "会计凭证 while 财务单据 is open";
   EXPECT_EQ(platform::forms::FindForm(documents::kDocumentsWindowName), documents);
@@ -179,6 +173,7 @@ TEST_F(WindowsWithinReach, ATileBringsBackItsMinimisedWindow) {
   e2e::XSession x;
   if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
   ASSERT_NO_FATAL_FAILURE(Start());
+  // Qt's events: opened by a hand's click, the sheet now and then ignores its drawn minimise button under a manager.
   e2e::ClickDrawn(*main->Form(), main->Tile(5));
   platform::forms::ProcessEvents();
   Form* payroll = payroll::OpenPayrollForm();
@@ -325,7 +320,7 @@ TEST_F(WindowsWithinReach, PermissionsOverADamagedGroupTableLeaveTheMainWindowAn
         << "; " << e2e::KeyboardPlaceOf(x);
     e2e::SaveScreenOf(x, "reach_permissions_over_a_damaged_group_table");
   } else {
-    e2e::ClickDrawn(*main->Form(), main->Tile(5));
+    e2e::ClickDrawn(*main->Form(), main->Tile(5));  // no screen to aim at (offscreen)
     platform::forms::ProcessEvents();
     EXPECT_NE(payroll::OpenPayrollForm(), nullptr);
   }

@@ -1,18 +1,14 @@
 #include "platform/win/keyboard_place.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
 #include <algorithm>
-#include <memory>
-#include <utility>
 #include <vector>
 
 #include "platform/win/modal_front.h"
@@ -22,6 +18,7 @@
 
 #ifdef TAVRIN_HAVE_XCB
 #include <cstdint>
+#include <optional>
 
 #include "platform/win/x11_connection.h"
 #endif
@@ -57,10 +54,10 @@ void ActivateUnderManager(QWidget* window) {
   if (QGuiApplication::platformName() != QLatin1String("xcb") || !WindowManagerPresent()) return;
   xcb_connection_t* c = X11Connection();
   if (c == nullptr) return;
-  const xcb_atom_t atom = CachedAtom("_NET_ACTIVE_WINDOW");
-  if (atom == XCB_NONE) return;
+  const std::optional<xcb_atom_t> atom = InternAtom(c, "_NET_ACTIVE_WINDOW");
+  if (!atom) return;
   constexpr std::uint32_t kFromATaskBar = 2;  // the request's source
-  SendToWindowManager(c, xcb_window_t(window->winId()), atom, {kFromATaskBar, XCB_CURRENT_TIME});
+  SendToWindowManager(c, xcb_window_t(window->winId()), *atom, {kFromATaskBar, XCB_CURRENT_TIME});
 #else
   (void)window;
 #endif
@@ -75,7 +72,9 @@ std::vector<QWidget*> OwnersOf(QWidget* window) {
   std::vector<QWidget*> owners;
   const QWindow* handle = window->windowHandle();
   for (const QWindow* owner = handle ? handle->transientParent() : nullptr; owner; owner = owner->transientParent()) {
-    QWidget* top = TopLevelOf(owner);
+    QWidget* top = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->windowHandle() == owner) top = w;
     if (top == nullptr) break;
     owners.push_back(top);
   }
@@ -98,6 +97,15 @@ void Activate(QWidget* window) {
   window->activateWindow();
   ActivateUnderManager(window);
   FocusOnBareX(window);
+}
+
+// The program's top-level window an event is for, or null.
+QWidget* TopLevelOf(QObject* receiver) {
+  if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window();
+  if (auto* handle = qobject_cast<QWindow*>(receiver))
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->windowHandle() == handle) return w;
+  return nullptr;
 }
 
 // Activates a window that is not ready for the keyboard yet once it is: it and its owners
@@ -172,108 +180,11 @@ int& ActivationsWhenAsked() {
   return when;
 }
 
-// Keys typed ahead: typed after a window asked for the keyboard and before it has it, they
-// reach the window the keyboard is still in (the one the user clicked to open it, or one the
-// manager activated on the way). They are kept for the window that asked and given to it once
-// it holds the keyboard, in the order typed. A press of the user's elsewhere (turning away
-// from the window on its way) drops them.
-class TypedAhead : public QObject {
- public:
-  TypedAhead() { qApp->installEventFilter(this); }
-
-  // A new request: keys typed from now on wait for `window` (those kept already too).
-  void Asked(QWidget* window) {
-    asker_ = window;
-    answered_ = false;
-    movesSinceAsked_ = 0;
-    if (QGuiApplication::focusWindow() != nullptr && window->windowHandle() == QGuiApplication::focusWindow())
-      Activated(QGuiApplication::focusWindow());
-  }
-
-  // Qt heard that `now` has the keyboard: the asker gets the keys kept for it. The first move
-  // after the asker's own to a window of its family (its owner, one it owns: the manager gives
-  // the keyboard to a window it maps) does not end the wait; any other move does: the keys
-  // stay where they went.
-  void Activated(const QWindow* now) {
-    if (!asker_ || now == nullptr) return;
-    ++movesSinceAsked_;
-    if (asker_->windowHandle() == now) {
-      answered_ = true;
-      Replay();
-      return;
-    }
-    const QWidget* active = TopLevelOf(now);
-    if (movesSinceAsked_ <= 2 && active && (BelongsTo(active, asker_) || BelongsTo(asker_, active)))
-      answered_ = false;
-    else
-      GiveUp();
-  }
-
-  bool Keep(QObject* receiver, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress && event->spontaneous()) {
-      if (!Pending()) return false;
-      const QWidget* pressed = TopLevelOf(receiver);
-      if (pressed && pressed != asker_ && !BelongsTo(pressed, asker_)) GiveUp();
-      return false;
-    }
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) ||
-        !event->spontaneous() || !Pending())
-      return false;
-    const QWidget* typedIn = TopLevelOf(receiver);
-    if (typedIn == nullptr || typedIn == asker_ || typedIn->windowType() == Qt::Popup) return false;
-    event->accept();  // a shortcut override taken here keeps the key from any shortcut
-    if (type == QEvent::ShortcutOverride) return true;
-    // Taken as Qt hands it to the window, before its focus widget sees it.
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    kept_.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
-                                                key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
-                                                key->isAutoRepeat(), key->count()));
-    return true;
-  }
-
-  bool eventFilter(QObject* receiver, QEvent* event) override { return Keep(receiver, event); }
-
- private:
-  bool Pending() const { return asker_ && !answered_ && asker_->isVisible() && !asker_->isMinimized(); }
-
-  void GiveUp() {
-    asker_ = nullptr;
-    kept_.clear();
-  }
-
-  void Replay() {
-    const std::vector<std::unique_ptr<QKeyEvent>> keys = std::exchange(kept_, {});
-    for (const std::unique_ptr<QKeyEvent>& key : keys) {
-      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : asker_.data();
-      if (target == nullptr || !asker_ || target->window() != asker_) return;
-      QCoreApplication::sendEvent(target, key.get());
-    }
-  }
-
-  QPointer<QWidget> asker_;
-  bool answered_ = true;
-  int movesSinceAsked_ = 0;  // moves of the keyboard Qt heard of since the request
-  std::vector<std::unique_ptr<QKeyEvent>> kept_;
-};
-
-TypedAhead* KeysTypedAhead() {
-  static QPointer<TypedAhead> keys;
-  if (!keys && qApp) {
-    keys = new TypedAhead;
-    keys->setParent(qApp);
-  }
-  return keys;
-}
-
 void CountActivations() {
   static bool counting = false;
   if (counting || qApp == nullptr) return;
   counting = true;
-  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* now) {
-    ++ActivationsHeard();
-    if (TypedAhead* keys = KeysTypedAhead()) keys->Activated(now);
-  });
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] { ++ActivationsHeard(); });
   QObject::connect(qApp, &QObject::destroyed, [] { counting = false; });
 }
 
@@ -334,7 +245,6 @@ void TakeKeyboard(QWidget* window) {
   CountActivations();
   LastAsked() = window;
   ActivationsWhenAsked() = ActivationsHeard();
-  if (TypedAhead* keys = KeysTypedAhead()) keys->Asked(window);
   CancelAwaiting(window);
   if (ReadyForKeyboard(window)) return Activate(window);
   window->winId();  // the native window, whose exposure is awaited
@@ -345,11 +255,6 @@ bool HoldsKeyboard(const QWidget* window) {
   if (window == nullptr) return false;
   window = window->window();
   return window->isActiveWindow() || KeyboardWindow() == window;
-}
-
-bool KeepTypedAhead(QObject* receiver, QEvent* event) {
-  TypedAhead* keys = KeysTypedAhead();
-  return keys != nullptr && keys->Keep(receiver, event);
 }
 
 bool AskedLastForKeyboard(const QWidget* window) {

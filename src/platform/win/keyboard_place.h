@@ -6,8 +6,6 @@
 #include <QWidget>
 
 class QDialog;
-class QEvent;
-class QObject;
 
 namespace platform::win {
 
@@ -34,12 +32,6 @@ void TakeKeyboard(QWidget* window);
 // last and no other window became active since (the window system may not have told Qt yet
 // that a box closed just now gave it back, or that it followed the request).
 bool HoldsKeyboard(const QWidget* window);
-
-// Keys typed ahead: a key the user typed after a window asked for the keyboard and before it
-// has it (meant, by the window system, for the window the keyboard is still in) is kept for
-// the window that asked and given to it once it holds the keyboard; true when `event` was kept.
-// Every key passes here first; a filter that would drop the user's input asks it before.
-bool KeepTypedAhead(QObject* receiver, QEvent* event);
 
 // Whether the window was the last to ask for the keyboard (TakeKeyboard) and still shows.
 bool AskedLastForKeyboard(const QWidget* window);

@@ -26,6 +26,7 @@
 
 #ifdef TAVRIN_HAVE_XCB
 #include <cstdlib>
+#include <optional>
 
 #include "platform/win/x11_connection.h"
 #endif
@@ -119,6 +120,18 @@ bool MayTakeInput(const QWidget* top, const QWidget* modal) {
 bool FamilyWindow(const QWidget* top) {
   const Qt::WindowType type = top->windowType();
   return top->isWindow() && type != Qt::Popup && type != Qt::ToolTip;
+}
+
+QWidget* TopLevelOf(const QWindow* handle) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowHandle() == handle) return top;
+  return nullptr;
+}
+
+QWidget* TopLevelOf(WId id) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->internalWinId() == id && id != 0) return top;
+  return nullptr;
 }
 
 // Under a window manager, which keeps them on its task bar, the program's other windows go
@@ -323,6 +336,15 @@ void Activated(QWindow* now) {
 // off the X events themselves, since Qt delivers the program's own closes in the same form.
 class XEvents : public QAbstractNativeEventFilter {
  public:
+  XEvents() {
+#ifdef TAVRIN_HAVE_XCB
+    if (xcb_connection_t* c = X11Connection()) {
+      protocols_ = InternAtom(c, "WM_PROTOCOLS").value_or(XCB_NONE);
+      deleteWindow_ = InternAtom(c, "WM_DELETE_WINDOW").value_or(XCB_NONE);
+    }
+#endif
+  }
+
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
 #ifdef TAVRIN_HAVE_XCB
     if (eventType != "xcb_generic_event_t") return false;
@@ -340,9 +362,8 @@ class XEvents : public QAbstractNativeEventFilter {
         return false;
       case XCB_CLIENT_MESSAGE: {
         const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-        const xcb_atom_t protocols = CachedAtom("WM_PROTOCOLS");
-        if (client->type != protocols || protocols == XCB_NONE || client->format != 32 ||
-            client->data.data32[0] != CachedAtom("WM_DELETE_WINDOW"))
+        if (client->type != protocols_ || protocols_ == XCB_NONE || client->format != 32 ||
+            client->data.data32[0] != deleteWindow_)
           return false;
         QWidget* top = TopLevelOf(WId(client->window));
         if (top == nullptr || MayTakeInput(top, waiting->window)) return false;
@@ -357,6 +378,12 @@ class XEvents : public QAbstractNativeEventFilter {
     return false;
 #endif
   }
+
+ private:
+#ifdef TAVRIN_HAVE_XCB
+  xcb_atom_t protocols_ = XCB_NONE;
+  xcb_atom_t deleteWindow_ = XCB_NONE;
+#endif
 };
 
 // The one observer of the family while a modal window waits: the program's events and the X
@@ -378,8 +405,6 @@ class Guard : public QObject {
       StateChanged(*waiting, widget, static_cast<QWindowStateChangeEvent*>(event)->oldState(), !event->spontaneous());
       return false;
     }
-    // Keys typed ahead for a window on its way to the keyboard belong to it.
-    if (KeepTypedAhead(object, event)) return true;
     // The user's input only: what the program sends itself goes where it is sent.
     if (!event->spontaneous() || !IsInput(event->type()) || MayTakeInput(widget->window(), waiting->window))
       return false;

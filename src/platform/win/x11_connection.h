@@ -11,9 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <optional>
-#include <string>
 
 namespace platform::win {
 
@@ -31,19 +29,6 @@ inline std::optional<xcb_atom_t> InternAtom(xcb_connection_t* c, const char* nam
   const xcb_atom_t atom = reply->atom;
   std::free(reply);
   return atom;
-}
-
-// The atom of that name on Qt's X connection, asked of the server once (an atom stands for the
-// server's lifetime); XCB_NONE off X11 or when the server gives no answer.
-inline xcb_atom_t CachedAtom(const char* name) {
-  static std::map<std::string, xcb_atom_t> known;
-  const auto it = known.find(name);
-  if (it != known.end()) return it->second;
-  xcb_connection_t* c = X11Connection();
-  const std::optional<xcb_atom_t> atom = c ? InternAtom(c, name) : std::nullopt;
-  if (!atom) return XCB_NONE;
-  known.emplace(name, *atom);
-  return *atom;
 }
 
 // The window's parent on the server; none for a child of the root window (a top-level window

@@ -11,9 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <optional>
 
-#include "platform/win/modal_front.h"
 #include "support/event_waits.h"
 
 namespace {
@@ -116,31 +114,6 @@ TEST(KeyboardPlace, AWindowClickedWhileAnotherAwaitsTheScreenKeepsTheKeyboard) {
   EXPECT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
   testsupport::AfterARoundTrip();
   EXPECT_TRUE(main.HasKeyboard()) << "the window that showed late took the keyboard from the one clicked";
-}
-
-// Keys typed right after a window asked for the keyboard, before the window system gave it
-// that window (they reach the window the keyboard is still in), land in the window that asked
-// once it has the keyboard, all of them and in order; also when that window waits as a modal
-// one, which blocks the window they reached.
-TEST(KeyboardPlace, KeysTypedAheadReachTheWindowThatAsked) {
-  for (const bool modal : {false, true}) {
-    SCOPED_TRACE(modal ? "the window that asked waits as a modal one" : "two windows side by side");
-    TypingWindow main;
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
-    TypingWindow opening;
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return opening.HasKeyboard(); }));
-    platform::win::TakeKeyboard(&main.window);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
-
-    platform::win::TakeKeyboard(&opening.window);  // no event read since
-    std::optional<platform::win::ModalInFront> front;
-    if (modal) front.emplace(&opening.window);
-    QTest::keyClicks(main.typing, "9074");
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return opening.HasKeyboard(); }));
-    testsupport::AfterARoundTrip();
-    EXPECT_EQ(opening.typing->text().toStdString(), "9074") << "typed ahead, lost or out of order";
-    EXPECT_EQ(main.typing->text().toStdString(), "") << "typed ahead into the window left";
-  }
 }
 
 TEST(KeyboardPlace, AGoneWindowGetsNothingBack) {

@@ -63,6 +63,17 @@ class KilledPacks : public ::testing::Test {
     };
   }
 
+  // The packs a user points at a folder of their own: the manual backup and the export.
+  std::vector<std::function<bool(std::string*)>> PacksInto(const std::string& folder) {
+    return {
+        [this, folder](std::string* error) {
+          std::string time;
+          return datamgmt::ManualBackup(place, folder, kPackTime, &time, error);
+        },
+        [this, folder](std::string* error) { return datamgmt::ExportData(place, folder, error); },
+    };
+  }
+
   // Runs `pack` in a child stopped at its pack step `step`.
   static void KillPackAt(const std::function<bool(std::string*)>& pack, int step) {
     const pid_t child = ::fork();
@@ -126,12 +137,7 @@ TEST_F(KilledPacks, TheNextStartRemovesWhatTheyLeft) {
 TEST_F(KilledPacks, TheNextStartRemovesWhatTheyLeftInAFolderNeverRecorded) {
   ScopedProgramFolder elsewhere;
   const std::string folder = elsewhere.path();
-  const std::vector<std::function<bool(std::string*)>> packs{
-      [this, folder](std::string* error) {
-        std::string time;
-        return datamgmt::ManualBackup(place, folder, kPackTime, &time, error);
-      },
-      [this, folder](std::string* error) { return datamgmt::ExportData(place, folder, error); }};
+  const std::vector<std::function<bool(std::string*)>> packs = PacksInto(folder);
   EXPECT_GT(KillPacksAtTheirSteps(packs, {folder}), 0u);
   // The last good backup is recorded elsewhere.
   std::string time, error;
@@ -179,12 +185,7 @@ void KillAtAtomicWriteStep(const std::function<bool(std::string*)>& pack, int n)
 TEST_F(KilledPacks, AKillAtAnyStepOfItsFileWritesLeavesNothingAfterTheNextStart) {
   ScopedProgramFolder elsewhere;
   const std::string folder = elsewhere.path();
-  const std::vector<std::function<bool(std::string*)>> packs{
-      [this, folder](std::string* error) {
-        std::string time;
-        return datamgmt::ManualBackup(place, folder, kPackTime, &time, error);
-      },
-      [this, folder](std::string* error) { return datamgmt::ExportData(place, folder, error); }};
+  const std::vector<std::function<bool(std::string*)>> packs = PacksInto(folder);
   for (const auto& pack : packs) {
     int steps = 0;
     platform::SetAtomicWriteStepHook([&steps](int) { ++steps; });

@@ -500,10 +500,10 @@ TEST_F(TypedGrids, AClickBesideTheGridGivesTheBoxTheKeysAndTheCellKeepsItsFigure
          if (!documents::LoadTravelClaim(core::SignIn().books, 31, platform::YearOf(date), platform::MonthOf(date),
                                          claim))
            return "claim 31 was not stored";
-         // The stored rows start at the second title row.
-         const int storedRow = cell.first - 1;
-         if (storedRow >= static_cast<int>(claim.legs.size())) return "the leg was not stored";
-         const std::string stored = documents::ClaimLegCells(claim.legs[storedRow])[cell.second];
+         // The stored legs are the rows below the grid's title rows.
+         const int leg = cell.first - documents::kClaimTitleRows;
+         if (leg < 0 || leg >= static_cast<int>(claim.legs.size())) return "the leg was not stored";
+         const std::string stored = documents::ClaimLegCells(claim.legs[leg])[cell.second];
          if (stored != platform::GridGetCell(grid, cell.first, cell.second)) return "杂费 stored as " + stored;
          if (claim.header.attachments != std::optional<int>(2) || form.Text(documents::kAttachmentsBox) != "2")
            return "单据张数 stored or shown otherwise than 2";

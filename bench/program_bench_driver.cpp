@@ -106,7 +106,11 @@ void ProgramDriver::Command(const std::string& window, const std::string& comman
   const Clock::time_point start = Clock::now();
   run();
   platform::forms::ProcessEvents();
-  Record(window, command, SecondsSince(start), messages_.size() > before ? messages_.back() : "");
+  const double seconds = SecondsSince(start);
+  std::string said = messages_.size() > before ? messages_.back() : "";
+  // A command that says it failed (a restore refused, say) measured nothing: its row fails.
+  const bool failed = said.find("失败") != std::string::npos;
+  Record(window, command, failed ? -1 : seconds, std::move(said));
 }
 
 void ProgramDriver::Record(const std::string& window, const std::string& command, double seconds, std::string note) {

@@ -86,10 +86,12 @@ bool IsTableName(const std::string& leaf) {
          NamedBefore(leaf, "cwltt.edb", IsYearLetters) || NamedBefore(leaf, "spltw.edb", IsYearLetters);
 }
 
-// The settings, page layouts and lists the modules keep beside their tables.
+// The settings, page layouts, grid pages (the staff card's ".grd"), lists and
+// table indexes (".enx") the modules keep beside their tables.
 bool IsBookFileName(const std::string& leaf) {
   const std::string extension = fs::path(leaf).extension().string();
-  return extension == ".ini" || extension == ".dat" || extension == ".egd";
+  return extension == ".ini" || extension == ".dat" || extension == ".egd" || extension == ".grd" ||
+         extension == ".enx";
 }
 
 bool IsUnitCode(const std::string& text) { return text.size() <= 9 && AllOf(text, std::isdigit); }

@@ -126,6 +126,14 @@ TEST_F(ArchiveContents, OnlyWhatTheBooksAreMadeOfComesIn) {
   };
   const std::vector<ArchiveCase> cases = {
       {"a good archive", [&](const std::string& data, const std::string& folder) { packed(data, folder); }, ""},
+      {"a good archive with the staff card's pages and a customer index",
+       [&](const std::string& data, const std::string& folder) {
+         PutFile(data + "/rsk/drk.grd", "card page");
+         PutFile(data + "/rsk/czy.grd", "reference page");
+         PutFile(data + "/khk/dwbh.enx", "index");
+         packed(data, folder);
+       },
+       ""},
       {"an entry of a name the books do not have",
        [&](const std::string& data, const std::string& folder) {
          PutFile(data + "/hsk/1001/movie.bin", std::string(4096, 'x'));

@@ -61,7 +61,10 @@ bool SetVoucherLineSides(platform::TableHandle lines, const ChartSides& sides,
   // A few vouchers are read by their own blocks; many of a month (a date
   // shift, a rename) by one walk over the month's blocks.
   constexpr std::size_t kOneByOne = 16;
-  for (const auto& [month, numbers] : numbersOfMonth) {
+  for (const auto& entry : numbersOfMonth) {
+    // Named, not bound: a lambda below uses them, which clang 14 refuses for a structured binding.
+    const auto& month = entry.first;
+    const auto& numbers = entry.second;
     bool walked = true;
     if (numbers.size() <= kOneByOne) {
       for (const int number : numbers)

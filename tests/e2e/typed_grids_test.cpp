@@ -9,7 +9,10 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QToolBar>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,7 +29,12 @@
 #include "form_driver.h"
 #include "ledgers/opening_balances.h"
 #include "ledgers/opening_balances_window.h"
+#include "payroll/commission_fill_window.h"
 #include "payroll/pay_sheet.h"
+#include "payroll/payroll_save.h"
+#include "payroll/payroll_session.h"
+#include "payroll/payroll_statistics_window.h"
+#include "payroll/payroll_tables.h"
 #include "payroll/payroll_window.h"
 #include "personnel/roster_window.h"
 #include "personnel/staff_editor_window.h"
@@ -46,6 +54,11 @@
 #include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
 #include "uikit/dui_image_button.h"
+#include "vouchers/voucher_kit_surface.h"
+#include "vouchers/voucher_layout.h"
+#include "vouchers/voucher_line.h"
+#include "vouchers/voucher_tables.h"
+#include "vouchers/voucher_window.h"
 
 namespace {
 
@@ -431,8 +444,12 @@ TEST_F(TypedGrids, AClickBesideTheGridGivesTheBoxTheKeysAndTheCellKeepsItsFigure
     const char* grid;
     std::function<std::pair<int, int>(Form&, GridControl&)> cell;  // readies the grid; the cell typed into
     std::string figure, shown;                                     // typed, then what the cell shows
-    const char* box;
-    std::string typed;  // into the box after the click
+    const char* box;                                               // the form control whose text the typing shows in
+    const char* boxWindow;                                         // the form that holds the box; null: the grid's own
+    // Clicks the box by hand; the widget that then takes the keys (the box, or the editor laid
+    // over a drawn box).
+    std::function<QWidget*(Form&)> clickBox;
+    std::string typed;  // into the box after the click; the box then ends with it
     // Saves by hand and says where what is stored differs from the screen ("" when it does not).
     std::function<std::string(Form&, GridControl&, std::pair<int, int>)> storedAsShown;
   };
@@ -460,6 +477,161 @@ TEST_F(TypedGrids, AClickBesideTheGridGivesTheBoxTheKeysAndTheCellKeepsItsFigure
     EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "上年初始化 did not open";
     driver.DriveForm(ledgers::kOpeningBalancesWindowName, nullptr);
   };
+  const auto plainBox = [this](const char* name) {
+    return [this, name](Form& form) -> QWidget* {
+      ClickControl(form, name);
+      return form.Control(name);
+    };
+  };
+  const auto vouchersWindow = [this](const std::function<void(Form&)>& work) {
+    bool driven = false;
+    driver.DriveForm(vouchers::kVoucherWindowName, [&](Form& form) {
+      driven = true;
+      ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
+      work(form);
+    });
+    ClickOnMainWindow(main->Tile(1));  // 会计凭证
+    EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "the voucher window did not open";
+    driver.DriveForm(vouchers::kVoucherWindowName, nullptr);
+  };
+  // A new voucher typed by hand up to its second line's credit: 提现 from 库存现金 with a
+  // debit of 100, 缴税 to 应交税费 › 应交增值税.
+  const auto voucherUpToTheCredit = [this](Form& form, GridControl& grid) {
+    const auto column = [&] { return platform::GridCurrentColumn(grid); };
+    const auto picked = [&](int row, int at, const char* account) {
+      EXPECT_TRUE(BecomesTrue([&] { return form.Visible(vouchers::kAccountListBox); })) << "no list for " << account;
+      x.Key(XK_Down);
+      x.Key(XK_Return);
+      EXPECT_TRUE(BecomesTrue([&] { return grid.model().text(row, at) == account; }))
+          << "picked " << grid.model().text(row, at) << " for " << account;
+    };
+    x.Key(XK_n, false, true);
+    EXPECT_TRUE(BecomesTrue([&] { return grid.hasFocus() && platform::GridRowCount(grid) == 2; }))
+        << "Ctrl+N started no voucher";
+    x.Key(XK_Return);  // the first line
+    EXPECT_TRUE(BecomesTrue([&] { return column() == vouchers::kNarrationColumn; }));
+    x.Type("提现");
+    x.Key(XK_Tab);
+    x.Type("kcxj");
+    picked(2, vouchers::kAccountColumn, "库存现金");
+    x.Key(XK_Tab);
+    x.Key(XK_Tab);
+    EXPECT_TRUE(BecomesTrue([&] { return column() == vouchers::kDebitColumn; }));
+    x.Type("100");
+    x.Key(XK_Tab);
+    x.Key(XK_Tab);
+    x.Key(XK_Tab);  // past the line's end: the next line
+    EXPECT_TRUE(
+        BecomesTrue([&] { return platform::GridCurrentRow(grid) == 3 && column() == vouchers::kNarrationColumn; }));
+    x.Type("缴税");
+    x.Key(XK_Tab);
+    x.Type("yjsf");
+    picked(3, vouchers::kAccountColumn, "应交税费");
+    x.Key(XK_Tab);
+    EXPECT_TRUE(BecomesTrue([&] { return column() == vouchers::kDetailColumn; }));
+    x.Key(XK_Return);  // the detail accounts; Return takes the first
+    EXPECT_TRUE(BecomesTrue([&] { return form.Visible(vouchers::kAccountListBox); }));
+    x.Key(XK_Return);
+    EXPECT_TRUE(BecomesTrue([&] { return grid.model().text(3, vouchers::kDetailColumn) == "应交增值税"; }));
+    return std::pair(3, int{vouchers::kCreditColumn});
+  };
+  // 保存 clicked on its drawn image button; where the stored voucher differs from the screen.
+  const auto voucherStoredAsShown = [this](Form& form, GridControl& grid, std::pair<int, int> cell) -> std::string {
+    const std::size_t said = driver.messages.size();
+    const vouchers::VoucherKitSurface* surface = vouchers::OpenVoucherSurface();
+    if (!surface || !surface->ImageButton(1)) return "no drawn 保存";
+    ClickDrawn(form, *surface->ImageButton(1));
+    if (!BecomesTrue([&] { return driver.messages.size() > said; })) return "保存 said nothing";
+    if (driver.messages.back() != "保存成功") return "保存 said " + driver.messages.back();
+    const auto number = [&](int box) { return std::atoi(form.Text(vouchers::kHeaderBoxes[box]).c_str()); };
+    const core::SignInState& signIn = core::SignIn();
+    const vouchers::VoucherLines stored =
+        vouchers::ReadVoucherFrom(signIn.books, signIn.books.VoucherLines(), {number(0), number(1), number(3)});
+    const int line = cell.first - 2;  // below the two heading rows
+    if (line < 0 || line >= static_cast<int>(stored.size())) return "the line was not stored";
+    const std::string shown = grid.model().text(cell.first, cell.second);
+    if (stored[line].credit != core::Money::Parse(shown).value_or(core::Money{}))
+      return "贷方 stored as " + stored[line].credit.ToText() + " for " + shown;
+    if (stored[line].chief != form.Text(vouchers::kSignerBoxes[0])) return "会计主管 stored as " + stored[line].chief;
+    if (stored[line].attachments != number(4)) return "附件 stored as " + std::to_string(stored[line].attachments);
+    return "";
+  };
+  const auto paySheet = [this](const std::function<void(Form&)>& work) {
+    ClickOnMainWindow(main->Tile(5));
+    ASSERT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; })) << "工资管理 did not open";
+    Form* form = payroll::OpenPayrollForm();
+    ASSERT_TRUE(BecomesTrue([&] {
+      return e2e::KeyboardIn(x, form->Window()) && platform::GridRowCount(*form->Grid(payroll::kPayGrid)) > 3;
+    }));
+    work(*form);
+  };
+  // 自动填数 on 张明's 基本工资 opens 自动填列数据 beside the sheet; the cell typed into is a figure of
+  // the sheet that window leaves in sight.
+  const auto besideTheFillWindow = [this](Form& form, GridControl& grid) {
+    const auto [row, column] = e2e::BasePayCell(grid);
+    EXPECT_TRUE(ClickCell(grid, row, column));
+    uikit::DuiButton* fill = DrawnButton<uikit::DuiButton>(form, payroll::kPayrollCommands[0]);
+    if (!fill) return std::pair(-1, -1);
+    ClickDrawn(form, *fill);
+    Form* window = FormOnScreen(payroll::kCommissionFillName);
+    if (!window) return std::pair(-1, -1);
+    EXPECT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, window->Window()); }));
+    const QRect covered = window->Window()->frameGeometry().adjusted(-8, -8, 8, 8);
+    for (int r = payroll::kHeaderRows; r + 1 < platform::GridRowCount(grid); ++r)
+      for (int c = 1; c + 1 < platform::GridColumnCount(grid); ++c) {
+        const QRect cell = grid.cellRect(r, c);
+        const QRect onScreen(grid.viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        if (grid.viewport()->rect().contains(cell) && !covered.intersects(onScreen)) return std::pair(r, c);
+      }
+    return std::pair(-1, -1);
+  };
+  // 保存 clicked on the sheet and its question confirmed; where the stored month differs from
+  // the sheet on the screen.
+  const auto payStoredAsShown = [this](Form& form, GridControl& grid, std::pair<int, int>) -> std::string {
+    uikit::DuiButton* save = DrawnButton<uikit::DuiButton>(form, payroll::kPayrollCommands[4]);
+    if (!save) return "no 保存";
+    const std::size_t said = driver.messages.size();
+    ClickDrawn(form, *save);
+    if (!BecomesTrue([&] {
+          return std::find(driver.messages.begin() + static_cast<long>(said), driver.messages.end(), "保持成功") !=
+                 driver.messages.end();
+        }))
+      return "保存 said " + testing::PrintToString(std::vector<std::string>(
+                                driver.messages.begin() + static_cast<long>(said), driver.messages.end()));
+    const payroll::PayrollSession* session = payroll::OpenPayrollSession();
+    if (!session) return "the pay sheet has gone";
+    const payroll::PayrollMonthKey key{session->YearText(), std::to_string(session->SelectedMonth()),
+                                       session->SelectedSetName()};
+    std::optional<payroll::PayrollMonth> stored;
+    if (!payroll::FindPayrollMonth(session->State().place, key, stored) || !stored) return "no month stored";
+    const payroll::PayrollMonth shown =
+        payroll::MonthOfSheet(grid, key.set, key.year, session->SelectedMonth(), std::atoi(stored->split.c_str()));
+    if (stored->data != shown.data) return "stored " + stored->data + " for the screen's " + shown.data;
+    return "";
+  };
+  // 工资统计 opened from the pay sheet's drawn button.
+  const auto statistics = [this, paySheet](const std::function<void(Form&)>& work) {
+    paySheet([&](Form& sheet) {
+      uikit::DuiImageButton* open = DrawnButton(sheet, payroll::kPayrollSetButtons[1]);
+      ASSERT_NE(open, nullptr) << "no drawn 工资统计";
+      ClickDrawn(sheet, *open);
+      Form* form = FormOnScreen(payroll::kStatisticsName);
+      ASSERT_NE(form, nullptr) << "工资统计 did not open";
+      ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form->Window()); }));
+      work(*form);
+    });
+  };
+  // 总体累计 clicked on the tool bar; the first figure of the statistic.
+  const auto aStatisticsFigure = [this](Form& form, GridControl& grid) {
+    auto* bar = qobject_cast<QToolBar*>(form.Control(payroll::kStatisticsToolbar));
+    QWidget* total = bar && !bar->actions().isEmpty() ? bar->widgetForAction(bar->actions().front()) : nullptr;
+    if (!total) return std::pair(-1, -1);
+    const QPoint at = total->mapToGlobal(total->rect().center());
+    x.Click(at.x(), at.y());
+    if (!BecomesTrue([&] { return platform::GridRowCount(grid) > platform::GridFixedRows(grid); }))
+      return std::pair(-1, -1);
+    return std::pair(platform::GridFixedRows(grid), platform::GridColumnCount(grid) - 1);
+  };
   // 上年初始化 opened (打开) on last year's closing balances; 库存现金's debit cell.
   std::string openedYear;
   const auto cashDebit = [this, &openedYear](Form& form, GridControl& grid) {
@@ -480,7 +652,7 @@ TEST_F(TypedGrids, AClickBesideTheGridGivesTheBoxTheKeysAndTheCellKeepsItsFigure
          EXPECT_TRUE(BecomesTrue([&] { return platform::GridRowCount(grid) == 3; })) << "插入行 added no leg";
          return std::pair(2, int{documents::kClaimSundries});
        },
-       "300", "300", documents::kAttachmentsBox, "2",
+       "300", "300", documents::kAttachmentsBox, nullptr, plainBox(documents::kAttachmentsBox), "2",
        [this](Form& form, GridControl& grid, std::pair<int, int> cell) -> std::string {
          if (platform::GridGetCell(grid, cell.first, documents::kClaimRowTotal) != "300") return "小计 is not 300";
          ClickControl(form, documents::kClaimNumberBox);
@@ -510,7 +682,7 @@ TEST_F(TypedGrids, AClickBesideTheGridGivesTheBoxTheKeysAndTheCellKeepsItsFigure
          return "";
        }},
       {"余额初始化: 库存现金's 借方, then the year box", openingBalances, ledgers::kOpeningGrid, cashDebit, "5000",
-       ledgers::AmountText(core::Money::Yuan(5000)), "编辑框4", "7",
+       ledgers::AmountText(core::Money::Yuan(5000)), "编辑框4", nullptr, plainBox("编辑框4"), "7",
        [this, &openedYear](Form& form, GridControl& grid, std::pair<int, int> cell) -> std::string {
          // The figure is stored as typed: 打开 reads it back, under the year it was opened
          // with (the digit typed into the year box erased again).
@@ -524,6 +696,24 @@ TEST_F(TypedGrids, AClickBesideTheGridGivesTheBoxTheKeysAndTheCellKeepsItsFigure
            return "打开 again shows " + grid.model().text(cell.first, cell.second) + " for " + shown;
          return "";
        }},
+      {"凭证: 缴税's 贷方, then 会计主管", vouchersWindow, vouchers::kVoucherGrid, voucherUpToTheCredit, "100", "100",
+       vouchers::kSignerBoxes[0], nullptr, plainBox(vouchers::kSignerBoxes[0]), "王", voucherStoredAsShown},
+      {"凭证: 缴税's 贷方, then the drawn 附件", vouchersWindow, vouchers::kVoucherGrid, voucherUpToTheCredit, "100",
+       "100", vouchers::kHeaderBoxes[4], nullptr,
+       [this](Form& form) -> QWidget* {
+         const vouchers::VoucherKitSurface* surface = vouchers::OpenVoucherSurface();
+         const uikit::DuiControl* drawn = surface ? surface->Drawn(vouchers::kHeaderBoxes[4]) : nullptr;
+         if (!drawn) return nullptr;
+         ClickDrawn(form, *drawn);
+         return form.Control(vouchers::kHeaderEditor);
+       },
+       "3", voucherStoredAsShown},
+      {"工资管理: a figure of the sheet, then 自动填列数据's 金额", paySheet, payroll::kPayGrid, besideTheFillWindow,
+       "2468", "2468", payroll::kFillAmountBox, payroll::kCommissionFillName, plainBox(payroll::kFillAmountBox), "50",
+       payStoredAsShown},
+      {"工资统计: a figure of 总体累计, then 开始时间", statistics, payroll::kStatisticsGrid, aStatisticsFigure, "300",
+       "300", payroll::kStatisticsStart, nullptr, plainBox(payroll::kStatisticsStart), "7",
+       [](Form&, GridControl&, std::pair<int, int>) { return std::string(); }},  // a statistic is not stored
   };
   for (const Beside& c : cases) {
     SCOPED_TRACE(c.window);
@@ -538,18 +728,26 @@ TEST_F(TypedGrids, AClickBesideTheGridGivesTheBoxTheKeysAndTheCellKeepsItsFigure
       x.Type(c.figure);
       ASSERT_TRUE(BecomesTrue([&] { return grid.isEditing() && grid.editorText()->text == c.figure; }))
           << "the figure did not reach the cell's editor";
-      QWidget* box = form.Control(c.box);
+      Form* boxForm = c.boxWindow ? platform::forms::FindForm(c.boxWindow) : &form;
+      ASSERT_NE(boxForm, nullptr) << c.boxWindow;
+      ASSERT_NE(boxForm->Control(c.box), nullptr) << c.box;
+      QWidget* box = c.clickBox(*boxForm);
       ASSERT_NE(box, nullptr);
-      ClickControl(form, c.box);
-      EXPECT_TRUE(BecomesTrue([&] { return box->hasFocus() && !grid.isEditing(); }))
-          << "the clicked box has no keyboard; it is at " << e2e::KeyboardPlaceOf(x);
-      const std::string before = form.Text(c.box);
+      EXPECT_TRUE(BecomesTrue([&] {
+        return box->hasFocus() && e2e::KeyboardIn(x, box->window()) && !grid.isEditing();
+      })) << "the clicked box has no keyboard; it is at "
+          << e2e::KeyboardPlaceOf(x);
+      const std::string before = boxForm->Text(c.box);
       x.Type(c.typed);
-      EXPECT_TRUE(BecomesTrue([&] { return form.Text(c.box) == before + c.typed; }))
-          << "the box shows " << form.Text(c.box);
+      EXPECT_TRUE(BecomesTrue([&] {
+        const std::string shown = boxForm->Text(c.box);
+        return shown != before && shown.size() >= c.typed.size() &&
+               shown.compare(shown.size() - c.typed.size(), c.typed.size(), c.typed) == 0;
+      })) << "the box shows "
+          << boxForm->Text(c.box);
       EXPECT_EQ(grid.model().text(cell.first, cell.second), c.shown) << "the cell lost its figure";
       EXPECT_FALSE(grid.isEditing());
-      SaveScreen(std::string("beside_grid_") + c.grid);
+      SaveScreen("beside_grid_" + std::to_string(&c - cases.data()));
       EXPECT_EQ(c.storedAsShown(form, grid, cell), "");
       checked = true;
     });

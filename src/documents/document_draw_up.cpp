@@ -52,18 +52,27 @@ DrawnUpText LoanSettlementText(const DocumentEntry& e, const DocumentAmounts& m)
 
 }  // namespace
 
-std::optional<std::string> CheckDrawUp(const DocumentEntry& e) {
-  if (e.yearText.empty() || e.monthText.empty() || e.dayText.empty()) return "请填写时间";
+std::optional<std::string> CheckDrawUp(const DocumentEntry& e, EntryBox* named) {
+  EntryBox box = nullptr;
+  const auto refuse = [&](std::string why) {
+    if (named) *named = box;
+    return std::optional<std::string>(std::move(why));
+  };
+  box = UnreadDayBox(e);
+  if (e.yearText.empty() || e.monthText.empty() || e.dayText.empty()) return refuse("请填写时间");
   // The day is the day typed, or named: never the number of another.
-  if (!ReadDocumentDay(e))
-    return std::string(core::kWrongDayMessage) + "：" + e.yearText + "年" + e.monthText + "月" + e.dayText + "日";
+  if (box)
+    return refuse(std::string(core::kWrongDayMessage) + "：" + e.yearText + "年" + e.monthText + "月" + e.dayText +
+                  "日");
   const bool settlement = e.typeText == "借款报销";
-  if (e.typeText.empty() || e.party.empty()) return "项目填列不完整";
+  box = e.typeText.empty() ? nullptr : &DocumentEntry::party;
+  if (e.typeText.empty() || e.party.empty()) return refuse("项目填列不完整");
+  box = &DocumentEntry::amountText;
   if (!settlement && e.amountText.find_first_not_of(' ') == std::string::npos)
-    return "项目填列不完整：请填写" + AmountBoxName(e);
+    return refuse("项目填列不完整：请填写" + AmountBoxName(e));
   // An amount the books cannot hold is never drawn up: its form would print it in words.
   std::string why;
-  if (!ReadDocumentAmounts(e, why)) return why;
+  if (!ReadDocumentAmounts(e, why, &box)) return refuse(why);
   return std::nullopt;
 }
 

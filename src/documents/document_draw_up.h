@@ -12,7 +12,8 @@ namespace documents {
 // Why the entry cannot be drawn up ("请填写时间", a year, month and day that make
 // no date, "项目填列不完整", the amount box left blank or an amount box whose
 // text is no amount, each named), shown with the question icon; none when it can.
-std::optional<std::string> CheckDrawUp(const DocumentEntry& entry);
+// *named is the box the reason is about (null for the type list).
+std::optional<std::string> CheckDrawUp(const DocumentEntry& entry, EntryBox* named = nullptr);
 
 struct DrawnUpText {
   // A notice shown without icon; the boxes below are then left as they were.

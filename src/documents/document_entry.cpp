@@ -20,30 +20,51 @@ std::string AmountBoxName(const DocumentEntry& e) {
   return "退回现金数";
 }
 
-std::optional<DocumentDay> ReadDocumentDay(const DocumentEntry& e) {
+namespace {
+
+// The day the boxes make, or the first box that makes none.
+struct DayReading {
+  std::optional<DocumentDay> day;
+  EntryBox unread = nullptr;
+};
+
+DayReading ReadDay(const DocumentEntry& e) {
   const std::optional<int> year = core::ReadTypedWholeNumber(e.yearText, 1000, 9999);
+  if (!year) return {std::nullopt, &DocumentEntry::yearText};
   const std::optional<int> month = core::ReadTypedMonth(e.monthText);
-  if (!year || !month) return std::nullopt;
+  if (!month) return {std::nullopt, &DocumentEntry::monthText};
   const std::optional<int> day = core::ReadTypedDay(e.dayText, *year, *month);
-  if (!day) return std::nullopt;
-  return DocumentDay{*year, *month, *day};
+  if (!day) return {std::nullopt, &DocumentEntry::dayText};
+  return {DocumentDay{*year, *month, *day}, nullptr};
 }
 
-std::optional<DocumentAmounts> ReadDocumentAmounts(const DocumentEntry& e, std::string& why) {
+}  // namespace
+
+std::optional<DocumentDay> ReadDocumentDay(const DocumentEntry& e) { return ReadDay(e).day; }
+
+EntryBox UnreadDayBox(const DocumentEntry& e) { return ReadDay(e).unread; }
+
+std::optional<DocumentAmounts> ReadDocumentAmounts(const DocumentEntry& e, std::string& why, EntryBox* unread) {
   const std::optional<core::Money> amount = core::ParseFenAmount(e.amountText);
   const std::optional<core::Money> expense = core::ParseFenAmount(e.expenseText);
   // The balance comes from the books or the party's record, kept to the ten-thousandth.
   const std::optional<core::Money> last = e.lastAmountText.find_first_not_of(' ') == std::string::npos
                                               ? core::Money{}
                                               : core::Money::Parse(e.lastAmountText);
-  if (!amount)
+  EntryBox box = nullptr;
+  if (!amount) {
     why = UnreadableAmount(AmountBoxName(e), e.amountText);
-  else if (!expense)
+    box = &DocumentEntry::amountText;
+  } else if (!expense) {
     why = UnreadableAmount("票据总额", e.expenseText);
-  else if (!last)
+    box = &DocumentEntry::expenseText;
+  } else if (!last) {
     why = UnreadableAmount("上次往来余额", e.lastAmountText);
-  else
+    box = &DocumentEntry::lastAmountText;
+  } else {
     return DocumentAmounts{*amount, *expense, *last};
+  }
+  if (unread) *unread = box;
   return std::nullopt;
 }
 

@@ -34,6 +34,9 @@ struct DocumentEntry {
   std::string maker, remark, department, attachments;  // 制单人框, 备注框, 部门框, 附件框
 };
 
+// A text field of the entry: the box a refusal names, for the keyboard to go to.
+using EntryBox = std::string DocumentEntry::*;
+
 // The settlement directions of a loan settlement (资金平衡框).
 inline constexpr int kCashReturned = 0;  // 有应退回款
 inline constexpr int kCashPaidOut = 1;   // 还应付给
@@ -50,8 +53,9 @@ struct DocumentAmounts {
 std::string AmountBoxName(const DocumentEntry& entry);
 
 // The entry's amounts, or none with `why` naming the box whose text is no amount
-// (the party's balance may hold four decimals).
-std::optional<DocumentAmounts> ReadDocumentAmounts(const DocumentEntry& entry, std::string& why);
+// (the party's balance may hold four decimals), and *unread that box.
+std::optional<DocumentAmounts> ReadDocumentAmounts(const DocumentEntry& entry, std::string& why,
+                                                   EntryBox* unread = nullptr);
 
 // The document's day, as its year, month and day boxes give it.
 struct DocumentDay {
@@ -64,6 +68,9 @@ struct DocumentDay {
 // 1000..9999, a month and a day of it, digits only; none when they make no day
 // ("1x", "12abc", "32", a blank box). Drawing up and posting read the same day.
 std::optional<DocumentDay> ReadDocumentDay(const DocumentEntry& entry);
+// The first of the year, month and day boxes that makes no day with the ones before it
+// (blank included); null when they make one.
+EntryBox UnreadDayBox(const DocumentEntry& entry);
 
 // The document's signers and notes for its record: the nine texts and the
 // index of the type, joined by "$" (a "$" in a box is kept as "＄").

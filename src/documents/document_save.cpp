@@ -22,10 +22,11 @@ namespace {
 using core::Money;
 using platform::Value;
 
-DocumentSaveResult Refused(std::string message, MessageIcon icon) {
+DocumentSaveResult Refused(std::string message, MessageIcon icon, EntryBox box = nullptr) {
   DocumentSaveResult r;
   r.messages.push_back(std::move(message));
   r.icon = icon;
+  r.box = box;
   return r;
 }
 
@@ -154,20 +155,22 @@ std::optional<int> NextDocumentVoucherNumber(const core::UnitBooks& books, int m
 DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry& e, const std::string& operatorName,
                                 VoucherMakingMode mode) {
   if (e.typeText.empty()) return Refused("没有保存的内容", MessageIcon::Question);
-  if (e.number.empty()) return Refused("请填写单据编号", MessageIcon::Question);
+  if (e.number.empty()) return Refused("请填写单据编号", MessageIcon::Question, &DocumentEntry::number);
   const std::optional<std::string> tablePath = DocumentTablePath(place, e.yearText);
   // The boxes are read as drawing up reads them: a month edited to "1x" posts nothing, never in January.
   const std::optional<DocumentDay> day = ReadDocumentDay(e);
   if (!tablePath || !day || platform::MakeDateTime(day->year, day->month, day->day).IsEmpty() || !e.date.IsValid())
-    return Refused(kWrongDocumentDay, MessageIcon::Question);
+    return Refused(kWrongDocumentDay, MessageIcon::Question,
+                   UnreadDayBox(e) ? UnreadDayBox(e) : &DocumentEntry::yearText);
 
   std::string why;
   // An amount that cannot be read is refused before anything is read or written, never saved as 0.
-  const std::optional<DocumentAmounts> amounts = ReadDocumentAmounts(e, why);
-  if (!amounts) return Refused(why, MessageIcon::Error);
+  EntryBox unread = nullptr;
+  const std::optional<DocumentAmounts> amounts = ReadDocumentAmounts(e, why, &unread);
+  if (!amounts) return Refused(why, MessageIcon::Error, unread);
   const std::optional<bool> taken = DocumentNumberTaken(place, *tablePath, e.number, &why);
   if (!taken) return Failed(why);
-  if (*taken) return Refused("编号重复，不能保存", MessageIcon::Error);
+  if (*taken) return Refused("编号重复，不能保存", MessageIcon::Error, &DocumentEntry::number);
 
   const std::optional<int> voucherNumber = NextDocumentVoucherNumber(place.books, day->month, &why);
   if (!voucherNumber) return Failed(why);

@@ -23,6 +23,7 @@ struct DocumentSaveResult {
   std::vector<std::string> messages;     // in the order they are shown
   MessageIcon icon = MessageIcon::None;  // of the last message
   int voucherNumber = 0;                 // of the voucher written
+  EntryBox box = nullptr;                // the box a refusal is about
 };
 
 // Appends one line to the open voucher table. A reconciliation text longer than the table's field keeps its first whole

@@ -133,14 +133,14 @@ std::vector<std::string> DocumentSession::BankAccounts() const {
   return DetailAccountsOf(place_, place_.books.DetailAccounts(), "银行存款");
 }
 
-std::optional<std::string> DocumentSession::TakePartyBalanceFromBooks(bool afterDrawUp) {
+std::optional<DocumentMessage> DocumentSession::TakePartyBalanceFromBooks(bool afterDrawUp) {
   const DocumentType* type = DocumentTypeNamed(entry_.typeText);
   if (settings_.mode != VoucherMakingMode::Plain || !type || entry_.party.empty()) return std::nullopt;
   const bool loan = type->kind == DocumentKind::StaffLoan || type->kind == DocumentKind::LoanSettlement;
   const bool receipt = type->kind == DocumentKind::GoodsReceipt;
   if (!loan && !receipt && type->kind != DocumentKind::GoodsPayment) return std::nullopt;
   const std::optional<int> year = DocumentYear(entry_.yearText);
-  if (!year) return "请填写正确的日期";
+  if (!year) return DocumentMessage{"请填写正确的日期", MessageIcon::Error, &DocumentEntry::yearText};
   std::string why;
   // 开单 reads the lines afresh; saving takes what it read while they are unchanged.
   if (!afterDrawUp) partyLines_.reset();
@@ -148,7 +148,7 @@ std::optional<std::string> DocumentSession::TakePartyBalanceFromBooks(bool after
   const char* side = loan || receipt ? ledgers::kDebitSide : ledgers::kCreditSide;
   const std::optional<PartyInBooks> party =
       PartyBalanceInBooks(place_, account, side, entry_.party, *year, why, &partyLines_);
-  if (!party) return why;
+  if (!party) return DocumentMessage{why, MessageIcon::Error};
   // A loan starts from nothing; a customer or supplier the books know nothing of shows no figure.
   entry_.lastAmountText = party->held || loan ? party->balance.ToText() : std::string();
   return std::nullopt;
@@ -156,12 +156,13 @@ std::optional<std::string> DocumentSession::TakePartyBalanceFromBooks(bool after
 
 DrawUpOutcome DocumentSession::DrawUp() {
   DrawUpOutcome out;
-  if (std::optional<std::string> why = TakePartyBalanceFromBooks(false)) {
-    out.messages.push_back({*why, MessageIcon::Error});
+  if (std::optional<DocumentMessage> refused = TakePartyBalanceFromBooks(false)) {
+    out.messages.push_back(std::move(*refused));
     return out;
   }
-  if (std::optional<std::string> why = CheckDrawUp(entry_)) {
-    out.messages.push_back({*why, MessageIcon::Question});
+  EntryBox named = nullptr;
+  if (std::optional<std::string> why = CheckDrawUp(entry_, &named)) {
+    out.messages.push_back({*why, MessageIcon::Question, named});
     return out;
   }
   const DrawnUpText text = ComposeReconciliation(entry_);
@@ -174,7 +175,7 @@ DrawUpOutcome DocumentSession::DrawUp() {
     std::string why;
     const std::optional<int> stored = table ? CountDocumentsOn(place_, *table, entry_.date, &why) : std::nullopt;
     if (!table)
-      out.messages.push_back({"请填写正确的日期", MessageIcon::Question});
+      out.messages.push_back({"请填写正确的日期", MessageIcon::Question, &DocumentEntry::yearText});
     else if (!stored)
       out.messages.push_back({why, MessageIcon::Error});
     else
@@ -186,10 +187,11 @@ DrawUpOutcome DocumentSession::DrawUp() {
 }
 
 DocumentSaveResult DocumentSession::Save() {
-  if (std::optional<std::string> why = TakePartyBalanceFromBooks(true)) {
+  if (std::optional<DocumentMessage> why = TakePartyBalanceFromBooks(true)) {
     DocumentSaveResult refused;
-    refused.messages = {*why, "保存失败"};
+    refused.messages = {why->text, "保存失败"};
     refused.icon = MessageIcon::Error;
+    refused.box = why->box;
     return refused;
   }
   return SaveDocument(place_, entry_, settings_.operatorName, settings_.mode);

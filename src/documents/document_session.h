@@ -35,10 +35,12 @@ struct DocumentLayout {
   std::vector<std::string> expenseAccounts;   // the list of 费用明细科目框
 };
 
-// A message for the window: its text and icon.
+// A message for the window: its text and icon, and the box it is about (the keyboard goes
+// there after it).
 struct DocumentMessage {
   std::string text;
   MessageIcon icon = MessageIcon::None;
+  EntryBox box = nullptr;
 };
 
 struct DrawUpOutcome {
@@ -90,9 +92,9 @@ class DocumentSession {
   // staff loan or a loan settlement takes the borrower's balance (上次金额框)
   // from the books (其他应收款), a goods receipt the customer's (应收账款), a
   // goods payment the supplier's (应付账款; empty when the books hold none for
-  // the party). Why it cannot be read; none when it was taken or is not needed.
+  // the party). Why it cannot be read (as an error); none when it was taken or is not needed.
   // After 开单, the lines it read stand while "pz.edb" is unchanged.
-  std::optional<std::string> TakePartyBalanceFromBooks(bool afterDrawUp);
+  std::optional<DocumentMessage> TakePartyBalanceFromBooks(bool afterDrawUp);
 
   DocumentPlace place_;
   DocumentsModuleSettings settings_;

@@ -1,5 +1,7 @@
 #include "documents/document_window.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -258,7 +260,15 @@ void DocumentsWindow::Say(const DocumentMessage& m) const {
   const int icon = m.icon == MessageIcon::Question ? platform::forms::kIconQuestion
                    : m.icon == MessageIcon::Error  ? platform::forms::kIconError
                                                    : 0;
-  SayInGroupBox(*form_, core::KitGroup::Documents, m.text, 0, icon);
+  const auto tell = [&] { SayInGroupBox(*form_, core::KitGroup::Documents, m.text, 0, icon); };
+  // The keyboard goes to the box the message names, unless it is one that takes no typing
+  // (the number 开单 makes).
+  const TextBox* named = std::find_if(std::begin(kTextBoxes), std::end(kTextBoxes),
+                                      [&](const TextBox& box) { return m.box && box.text == m.box; });
+  if (named == std::end(kTextBoxes) || form_->ReadOnly(named->name))
+    tell();
+  else
+    platform::forms::RefuseIn(*form_, named->name, tell);
 }
 
 void DocumentsWindow::ReadEntry() {
@@ -376,8 +386,10 @@ void DocumentsWindow::Save() {
   ReadEntry();
   const DocumentSaveResult r = session_.Save();
   if (r.done) document_.KeepAsSaved();
-  for (std::size_t i = 0; i < r.messages.size(); ++i)
-    Say({r.messages[i], i + 1 == r.messages.size() ? r.icon : MessageIcon::None});
+  for (std::size_t i = 0; i < r.messages.size(); ++i) {
+    const bool last = i + 1 == r.messages.size();
+    Say({r.messages[i], last ? r.icon : MessageIcon::None, last ? r.box : nullptr});
+  }
 }
 
 void DocumentsWindow::LoadEmptyPaymentVoucher() {

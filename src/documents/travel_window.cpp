@@ -138,33 +138,39 @@ struct TravelWindow {
 
   platform::grid::GridControl& Grid() const { return *form->Grid(kClaimGrid); }
 
+  // Why a claim cannot be saved or printed, and the header box that says so (none for a leg).
+  struct Refusal {
+    std::string why;
+    const char* box = nullptr;
+  };
+
   // The header as the boxes give it, each box read once: a date, a count or the
   // advance that does not read stays empty, and the first of them is why the
-  // claim cannot be saved or printed (*refusal; "" when every box reads).
-  TravelHeader Header(std::string* refusal = nullptr) const {
-    std::string why;
-    const auto refuse = [&why](std::string text) {
-      if (why.empty()) why = std::move(text);
+  // claim cannot be saved or printed (*refusal; no reason when every box reads).
+  TravelHeader Header(Refusal* refusal = nullptr) const {
+    Refusal first;
+    const auto refuse = [&first](std::string text, const char* box) {
+      if (first.why.empty() && !text.empty()) first = {std::move(text), box};
     };
     TravelHeader h;
     for (const auto& d : kHeaderDates) {
       const std::string text = form->Text(d.box);
       h.*d.field = platform::ReadTypedDate(text);
-      if ((h.*d.field).IsEmpty()) refuse(platform::TypedDateRefusal(d.name, text));
+      if ((h.*d.field).IsEmpty()) refuse(platform::TypedDateRefusal(d.name, text), d.box);
     }
     for (const auto& t : kHeaderTexts) h.*t.field = form->Text(t.box);
     for (const auto& c : kHeaderCounts) {
       const std::string text = form->Text(c.box);
       if (platform::Trim(text).empty()) continue;
       h.*c.field = ReadClaimCount(text);
-      if (!(h.*c.field)) refuse(core::WholeNumberRefusal(c.name, text, 0, kMostClaimCount));
+      if (!(h.*c.field)) refuse(core::WholeNumberRefusal(c.name, text, 0, kMostClaimCount), c.box);
     }
     if (const std::string advance = form->Text(kAdvanceBox); !platform::Trim(advance).empty()) {
       h.advance = ReadClaimAmount(advance);
-      if (!h.advance) refuse(core::StoredAmountRefusal("预支", advance));
+      if (!h.advance) refuse(core::StoredAmountRefusal("预支", advance), kAdvanceBox);
     }
-    refuse(TripRefusal(h.departure, h.returned));
-    if (refusal) *refusal = why;
+    refuse(TripRefusal(h.departure, h.returned), kReturnBox);  // the return is what is out of line
+    if (refusal) *refusal = std::move(first);
     return h;
   }
 
@@ -181,16 +187,20 @@ struct TravelWindow {
   // once, or the refusal told: the first header box or figure cell that does not read.
   std::optional<TravelClaim> ReadClaim() {
     TakeOpenCell();
-    std::string why;
+    Refusal refusal;
     TravelClaim claim;
-    claim.header = Header(&why);
-    if (why.empty()) {
+    claim.header = Header(&refusal);
+    if (refusal.why.empty()) {
       core::Reading<std::vector<ClaimLeg>> legs = ReadClaimLegs(Legs());
       if (legs) claim.legs = *legs;
-      why = legs.Refusal();
+      refusal.why = legs.Refusal();
     }
-    if (why.empty()) return claim;
-    SayInTravelWindow(*form, why);
+    if (refusal.why.empty()) return claim;
+    const auto tell = [this, &refusal] { SayInTravelWindow(*form, refusal.why); };
+    if (refusal.box)
+      platform::forms::RefuseIn(*form, refusal.box, tell);
+    else
+      tell();
     return std::nullopt;
   }
 

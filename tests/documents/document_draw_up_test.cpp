@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "document_fixture.h"
 
 namespace {
@@ -34,6 +39,37 @@ TEST(DocumentNumber, MovesToAnotherDayOnlyInTheWindowsOwnForm) {
                {"SH100315t", std::nullopt},  {"SH10031t1", std::nullopt},    {"sh100315t1", std::nullopt},
                {"SH100315x1", std::nullopt}, {"SH100315t1a", std::nullopt},  {"", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(documents::DocumentNumberOnDay(c.number, 2027, 1, 9), c.moved) << c.number;
+}
+
+// The box a refusal names is the one to mend: the first date box that makes no day, the party,
+// the amount box left blank or holding no amount; none for a missing type.
+TEST(CheckDrawUp, NamesTheBoxToMend) {
+  using documents::DocumentEntry;
+  const struct {
+    const char* what;
+    std::function<void(DocumentEntry&)> change;
+    documents::EntryBox named;
+  } cases[] = {
+      {"no year", [](DocumentEntry& e) { e.yearText.clear(); }, &DocumentEntry::yearText},
+      {"no day", [](DocumentEntry& e) { e.dayText.clear(); }, &DocumentEntry::dayText},
+      {"a month of letters", [](DocumentEntry& e) { e.monthText = "1x"; }, &DocumentEntry::monthText},
+      {"a day past the month", [](DocumentEntry& e) { e.dayText = "32"; }, &DocumentEntry::dayText},
+      {"a short year before a wrong month", [](DocumentEntry& e) { e.yearText = "26", e.monthText = "13"; },
+       &DocumentEntry::yearText},
+      {"no party", [](DocumentEntry& e) { e.party.clear(); }, &DocumentEntry::party},
+      {"no type", [](DocumentEntry& e) { e.typeText.clear(); }, nullptr},
+      {"no amount", [](DocumentEntry& e) { e.amountText = " "; }, &DocumentEntry::amountText},
+      {"an amount of letters", [](DocumentEntry& e) { e.amountText = "abc"; }, &DocumentEntry::amountText},
+      {"an expense of letters", [](DocumentEntry& e) { e.expenseText = "1.234"; }, &DocumentEntry::expenseText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocumentEntry e = Entry("收货款", "甲公司", "10");
+    c.change(e);
+    documents::EntryBox named = &DocumentEntry::remark;
+    EXPECT_TRUE(documents::CheckDrawUp(e, &named));
+    EXPECT_EQ(named, c.named);
+  }
 }
 
 TEST(CheckDrawUp, DateBoxesThenTheEntry) {

@@ -91,29 +91,31 @@ TEST_F(DocumentSave, RefusesBeforeWritingAnything) {
     void (*change)(documents::DocumentEntry&);
     const char* message;
     documents::MessageIcon icon;
+    documents::EntryBox box = nullptr;  // the box the keyboard goes to after the message
   };
+  using documents::DocumentEntry;
   const std::vector<Case> cases{
       {"no type", [](documents::DocumentEntry& e) { e.typeText.clear(); }, "没有保存的内容",
        documents::MessageIcon::Question},
       {"no number", [](documents::DocumentEntry& e) { e.number.clear(); }, "请填写单据编号",
-       documents::MessageIcon::Question},
+       documents::MessageIcon::Question, &DocumentEntry::number},
       {"year as a path", [](documents::DocumentEntry& e) { e.yearText = "../x"; }, "请填写正确的日期",
-       documents::MessageIcon::Question},
+       documents::MessageIcon::Question, &DocumentEntry::yearText},
       {"year 0", [](documents::DocumentEntry& e) { e.yearText = "0"; }, "请填写正确的日期",
-       documents::MessageIcon::Question},
+       documents::MessageIcon::Question, &DocumentEntry::yearText},
       {"year 10000", [](documents::DocumentEntry& e) { e.yearText = "10000"; }, "请填写正确的日期",
-       documents::MessageIcon::Question},
+       documents::MessageIcon::Question, &DocumentEntry::yearText},
       {"month 13", [](documents::DocumentEntry& e) { e.monthText = "13"; }, "请填写正确的日期",
-       documents::MessageIcon::Question},
+       documents::MessageIcon::Question, &DocumentEntry::monthText},
       {"30 February", [](documents::DocumentEntry& e) { e.monthText = "2", e.dayText = "30"; }, "请填写正确的日期",
-       documents::MessageIcon::Question},
+       documents::MessageIcon::Question, &DocumentEntry::dayText},
       // Read as drawing up reads them: never the number of the digits ahead of the letters.
       {"month edited to 1x", [](documents::DocumentEntry& e) { e.monthText = "1x"; }, "请填写正确的日期",
-       documents::MessageIcon::Question},
+       documents::MessageIcon::Question, &DocumentEntry::monthText},
       {"day 12abc", [](documents::DocumentEntry& e) { e.dayText = "12abc"; }, "请填写正确的日期",
-       documents::MessageIcon::Question},
+       documents::MessageIcon::Question, &DocumentEntry::dayText},
       {"month 1.5", [](documents::DocumentEntry& e) { e.monthText = "1.5"; }, "请填写正确的日期",
-       documents::MessageIcon::Question},
+       documents::MessageIcon::Question, &DocumentEntry::monthText},
       {"separator as type", [](documents::DocumentEntry& e) { e.typeText = "————"; }, "请选择类型名称",
        documents::MessageIcon::None},
       {"settlement without direction",
@@ -133,6 +135,7 @@ TEST_F(DocumentSave, RefusesBeforeWritingAnything) {
     EXPECT_FALSE(r.done) << c.name;
     EXPECT_EQ(r.messages, std::vector<std::string>{c.message}) << c.name;
     EXPECT_EQ(r.icon, c.icon) << c.name;
+    EXPECT_EQ(r.box, c.box) << c.name;
     EXPECT_TRUE(documentfixture::StoredLines(place_).empty()) << c.name;
     EXPECT_FALSE(platform::FileExists(DocumentTable())) << c.name;
   }

@@ -5,17 +5,22 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.h"
 #include "core/kit_image_buttons.h"
 #include "core/kit_period_boxes.h"
+#include "core/typed_period.h"
 #include "documents/document_window.h"
 #include "documents/travel_window.h"
 #include "e2e_program.h"
@@ -134,6 +139,37 @@ TEST_F(RefusalKeyboard, TheNextKeyTypedLandsInTheBoxTheRefusalNames) {
     ClickDrawnOnScreen(form.Window(), *save);
   };
   const auto numberBox = [](Form& form) { return form.Text(documents::kClaimNumberBox); };
+  const auto textOf = [](const char* box) { return [box](Form& form) { return form.Text(box); }; };
+  // The claim numbered, then the header box `box` typed over with `text`, then 保存.
+  const auto claimHeader = [&, this](std::vector<std::pair<const char*, std::string>> boxes) {
+    return [&, this, boxes](Form& form) {
+      ASSERT_NO_FATAL_FAILURE(TypeOver(form, documents::kClaimNumberBox, "7"));
+      for (const auto& [box, text] : boxes) ASSERT_NO_FATAL_FAILURE(TypeOver(form, box, text));
+      clickTravelSave(form);
+    };
+  };
+  // 财务单据's boxes typed over by hand, then 开单.
+  const auto drawnUp = [this](std::vector<std::pair<const char*, std::string>> boxes) {
+    return [this, boxes](Form& form) {
+      for (const auto& [box, text] : boxes) ASSERT_NO_FATAL_FAILURE(TypeOver(form, box, text));
+      ASSERT_NO_FATAL_FAILURE(ClickControl(form, "按钮2"));  // 开单
+    };
+  };
+  // 付货款 picked in the type list by its keys, the party typed, then `amount` and 开单.
+  const auto paymentDrawnUp = [this](const std::string& amount) {
+    return [this, amount](Form& form) {
+      ASSERT_NO_FATAL_FAILURE(ClickControl(form, "单据类型选择框"));
+      ASSERT_TRUE(BecomesTrue([&] { return QApplication::activePopupWidget() != nullptr; })) << "no type list";
+      x.Key(XK_Home);
+      for (int i = 0; i < 4; ++i) x.Key(XK_Down);
+      x.Key(XK_Return);
+      ASSERT_TRUE(BecomesTrue([&] { return form.Text("单据类型选择框") == "付货款"; }))
+          << "the type is " << form.Text("单据类型选择框");
+      ASSERT_NO_FATAL_FAILURE(TypeOver(form, "单位名称框", "安达公司"));
+      ASSERT_NO_FATAL_FAILURE(TypeOver(form, "实际发生金额", amount));
+      ASSERT_NO_FATAL_FAILURE(ClickControl(form, "按钮2"));  // 开单
+    };
+  };
   const std::vector<Refusal> refusals = {
       {"差旅费专项管理, no number", beside(documents::kTravelWindowName, link(9)),
        [&](Form& form) { clickTravelSave(form); }, "请填写编号", numberBox, "8"},
@@ -143,6 +179,24 @@ TEST_F(RefusalKeyboard, TheNextKeyTypedLandsInTheBoxTheRefusalNames) {
          clickTravelSave(form);
        },
        "编号应为整数", numberBox, "9"},
+      {"差旅费专项管理, a count that is none", beside(documents::kTravelWindowName, link(9)),
+       claimHeader({{documents::kDaysBox, "3天"}}), "出差天数应为", textOf(documents::kDaysBox), "3"},
+      {"差旅费专项管理, an advance that is none", beside(documents::kTravelWindowName, link(9)),
+       claimHeader({{documents::kAdvanceBox, "1.234"}}), "预支", textOf(documents::kAdvanceBox), "6"},
+      {"差旅费专项管理, a claim date that is none", beside(documents::kTravelWindowName, link(9)),
+       claimHeader({{documents::kClaimDateBox, "2026-02-30"}}), "填制日期不是日期", textOf(documents::kClaimDateBox),
+       "2"},
+      {"差旅费专项管理, a return before the departure", beside(documents::kTravelWindowName, link(9)),
+       claimHeader({{documents::kDepartureBox, "2026-03-10"}, {documents::kReturnBox, "2026-03-01"}}),
+       "回来日期早于出差日期", textOf(documents::kReturnBox), "4"},
+      {"财务单据 开单, a month that is none", beside(documents::kDocumentsWindowName, tile(6)),
+       drawnUp({{"月编辑框", "1x"}}), core::kWrongDayMessage, textOf("月编辑框"), "3"},
+      {"财务单据 开单, no day", beside(documents::kDocumentsWindowName, tile(6)), drawnUp({{"日编辑框", ""}}),
+       "请填写时间", textOf("日编辑框"), "9"},
+      {"财务单据 开单, an amount that is none", beside(documents::kDocumentsWindowName, tile(6)),
+       paymentDrawnUp("7.5.1"), "金额“7.5.1”", textOf("实际发生金额"), "8"},
+      {"财务单据 开单, no amount", beside(documents::kDocumentsWindowName, tile(6)), paymentDrawnUp(""),
+       "项目填列不完整：请填写金额", textOf("实际发生金额"), "8"},
       {"财务单据, a date that is none", beside(documents::kDocumentsWindowName, tile(6)),
        [&](Form& form) {
          ASSERT_NO_FATAL_FAILURE(TypeOver(form, "日期框", "abc"));
@@ -206,7 +260,8 @@ TEST_F(RefusalKeyboard, TheNextKeyTypedLandsInTheBoxTheRefusalNames) {
           << "the keyboard is at " << e2e::KeyboardPlaceOf(x);
       x.Type(r.typed);
       EXPECT_TRUE(BecomesTrue([&] { return r.named(form) == r.typed; }))
-          << "the named box shows " << r.named(form) << "; the keyboard is at " << e2e::KeyboardPlaceOf(x);
+          << "the named box shows " << r.named(form) << "; the keyboard is at " << e2e::KeyboardPlaceOf(x) << ", in "
+          << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
       SaveScreen(std::string("refused_then_typed_") + form.Name());
       checked = true;
     });
@@ -245,6 +300,50 @@ TEST_F(RefusalKeyboard, AWrongPasswordIsTypedAgainFromTheStart) {
   ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_TRUE(signedIn) << "the right password typed after the refusal did not sign in; said: "
                         << testing::PrintToString(Said(asked));
+}
+
+// 财务单据's 保存 refused with nothing typed; the pointer passes over the main window's 锁定 and
+// goes far away, while the message shows and after it: 锁定 is left without its hover face.
+TEST_F(RefusalKeyboard, LockKeepsNoHoverAfterARefusalOnceThePointerHasGone) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ClickDrawnOnScreen(MainWidget(), main->Tile(6));
+  Form* form = FormOnScreen(documents::kDocumentsWindowName);
+  ASSERT_NE(form, nullptr) << "财务单据 did not open";
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form->Window()); }));
+  const uikit::DuiButton& lock = main->Tool(2);
+  const QPoint onLock = e2e::ScreenMiddleOf(MainWidget(), lock.GetRect());
+  ASSERT_FALSE(form->Window()->frameGeometry().adjusted(-8, -8, 8, 8).contains(onLock)) << "锁定 lies under 财务单据";
+  const QRect screen = form->Window()->screen()->geometry();
+  const QPoint far(screen.left() + 4, screen.bottom() - 4);
+  const auto hovered = [&] {
+    const uikit::ButtonLook look = lock.LastLook();
+    return look == uikit::ButtonLook::Hover || look == uikit::ButtonLook::Greyed;
+  };
+  // Over 锁定 and away again; the hover it may show is waited for (a blocked window may show none).
+  const auto passOverLock = [&] {
+    x.MovePointer(onLock.x(), onLock.y());
+    BecomesTrue(hovered, 1500);
+    x.MovePointer(far.x(), far.y());
+  };
+  for (const bool whileShown : {true, false}) {
+    SCOPED_TRACE(whileShown ? "while the message shows" : "after the message");
+    std::vector<std::string> asked;
+    {
+      const platform::forms::ScopedModalHandler answers(BoxesAnsweredOnTheScreen(
+          [&](const std::string&) {
+            if (whileShown) passOverLock();
+            return "确认";
+          },
+          asked));
+      ASSERT_NO_FATAL_FAILURE(ClickControl(*form, "按钮4"));  // 保存
+      ASSERT_TRUE(BecomesTrue([&] { return !asked.empty() && e2e::OpenMessageBox() == nullptr; }))
+          << "保存 with nothing typed said nothing";
+    }
+    if (!whileShown) passOverLock();
+    EXPECT_TRUE(BecomesTrue([&] { return !hovered(); }))
+        << "锁定 looks " << static_cast<int>(lock.LastLook()) << " with the pointer far away";
+    SaveScreen(whileShown ? "lock_after_refusal_pointer_moved_meanwhile" : "lock_after_refusal_pointer_moved_after");
+  }
 }
 
 // 科目汇总表's month box clicked chooses its month whole: "12" typed over "11" is 12.

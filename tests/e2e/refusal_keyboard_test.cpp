@@ -302,8 +302,9 @@ TEST_F(RefusalKeyboard, AWrongPasswordIsTypedAgainFromTheStart) {
                         << testing::PrintToString(Said(asked));
 }
 
-// 财务单据's 保存 refused with nothing typed; the pointer passes over the main window's 锁定 and
-// goes far away, while the message shows and after it: 锁定 is left without its hover face.
+// 财务单据's 保存 refused with nothing typed; the pointer rests on the main window's 锁定 until it
+// shows its hover, then goes far away, while the message shows and after it: 锁定 is left
+// without its hover face.
 TEST_F(RefusalKeyboard, LockKeepsNoHoverAfterARefusalOnceThePointerHasGone) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ClickDrawnOnScreen(MainWidget(), main->Tile(6));
@@ -319,10 +320,10 @@ TEST_F(RefusalKeyboard, LockKeepsNoHoverAfterARefusalOnceThePointerHasGone) {
     const uikit::ButtonLook look = lock.LastLook();
     return look == uikit::ButtonLook::Hover || look == uikit::ButtonLook::Greyed;
   };
-  // Over 锁定 and away again; the hover it may show is waited for (a blocked window may show none).
+  // Over 锁定 until it shows its hover, and away again.
   const auto passOverLock = [&] {
     x.MovePointer(onLock.x(), onLock.y());
-    BecomesTrue(hovered, 1500);
+    EXPECT_TRUE(BecomesTrue(hovered)) << "锁定 shows no hover under the pointer";
     x.MovePointer(far.x(), far.y());
   };
   for (const bool whileShown : {true, false}) {

@@ -461,7 +461,13 @@ bool TakenIn(platform::forms::Form& form, const std::function<bool()>& click) {
   // The filter counts a release before its handling; the wait sees the count once the handling
   // is over, and the events it posts run next.
   if (!BecomesTrue([&] { return releases.Count() > 0; })) {
-    ADD_FAILURE() << "the click never reached \"" << form.Window()->windowTitle().toStdString() << "\"";
+    const QWindow* modal = QGuiApplication::modalWindow();
+    const QWidget* popup = QApplication::activePopupWidget();
+    const QWidget* grabber = QWidget::mouseGrabber();
+    ADD_FAILURE() << "the click never reached \"" << form.Window()->windowTitle().toStdString()
+                  << "\"; Qt's modal window: " << (modal ? modal->title().toStdString() : "none")
+                  << ", popup: " << (popup ? popup->windowTitle().toStdString() : "none")
+                  << ", mouse grabber: " << (grabber ? grabber->metaObject()->className() : "none");
     return false;
   }
   platform::forms::ProcessEvents();

@@ -85,8 +85,8 @@ TEST_F(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
   // 工资管理: the demo set's sheet of this month, its 累计 of 合计.
   const auto payrollWork = [&](Form& form) {
     ASSERT_EQ(payroll::OpenPayrollSession()->SetNames(), Texts{"管理人员"});
-    payroll::ClickPayrollSetRow(1);
-    payroll::ClickPayrollMonthRow(month);
+    ASSERT_TRUE(e2e::ClickPayrollRowByHand(form, payroll::kPayrollSetList, 0));
+    ASSERT_TRUE(e2e::ClickPayrollRowByHand(form, payroll::kPayrollMonthList, month - 1));
     platform::forms::ProcessEvents();
     const platform::grid::GridControl* grid = form.Grid(payroll::kPayGrid);
     ASSERT_NE(grid, nullptr);

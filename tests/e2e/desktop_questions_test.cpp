@@ -184,7 +184,7 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
   if (AtTheProgramsClose()) {
     platform::forms::CloseForm(main->Form());
   } else {
-    main->NavClick(main->Tool(2).GetId(), uikit::KindButton);  // 锁定
+    ASSERT_TRUE(e2e::ClickDrawnTakenIn(*main->Form(), main->Tool(2)));  // 锁定
   }
   platform::forms::ProcessEvents();
 

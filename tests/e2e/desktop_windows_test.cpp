@@ -118,11 +118,8 @@ TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
   QWidget* window = MainWidget();
   QWidget* focusBefore = nullptr;
   if (GetParam().payroll) {
-    e2e::ClickDrawn(*main->Form(), main->Tile(5));  // 工资管理 (how a window opens is not the point here)
-    ASSERT_TRUE(BecomesTrue([] { return payroll::OpenPayrollForm() != nullptr; }));
-    Form* payroll = payroll::OpenPayrollForm();
-    payroll::ClickPayrollSetRow(1);
-    payroll::ClickPayrollMonthRow(e2e::Today().month);
+    Form* payroll = e2e::OpenByHand(*main->Form(), main->Tile(5), payroll::kPayrollWindowName);  // 工资管理
+    ASSERT_NE(payroll, nullptr);
     window = payroll->Window();
     ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }));
     focusBefore = payroll->Grid(payroll::kPayGrid);

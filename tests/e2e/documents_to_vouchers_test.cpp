@@ -155,7 +155,7 @@ TEST_F(DocumentsToVouchers, AMonthBoxTypedOverWithLettersPostsNothing) {
     ASSERT_TRUE(e2e::BecomesTrue([&] { return !messages.empty(); })) << "制作凭证 said nothing";
     EXPECT_EQ(messages, Texts{"保存完成"});
   };
-  e2e::ClickDrawn(*main->Form(), main->Tile(6));
+  ASSERT_TRUE(e2e::ClickDrawnTakenIn(*main->Form(), main->Tile(6)));
   ASSERT_TRUE(e2e::DriveOpenWindow(documents::kDocumentsWindowName, work));
   const vouchers::VoucherLines lines = stored(today.month);
   ASSERT_EQ(lines.size(), 2u);

@@ -23,6 +23,7 @@
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
+#include "screen_checks.h"
 #include "support/test_support.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_edit.h"
@@ -93,7 +94,7 @@ class OperatorAdministration : public ::testing::Test {
   }
 
   void OpenPermissions() {
-    Open([&] { window->NavClick(window->Link(10).GetId(), uikit::KindButton); });
+    Open([&] { ASSERT_TRUE(e2e::ClickDrawnTakenIn(*window->Form(), window->Link(10))); });
   }
 
   void SignInAs(const Login& who) {
@@ -195,7 +196,7 @@ TEST_F(OperatorAdministration, NewOperatorSignsInToANewUnitWithTheirRightsOnly) 
   EXPECT_LE(core::SignIn().accountList.size(), 1u) << "an empty chart";
   EXPECT_EQ(core::HasRight("会计凭证"), 1);
   // 总分类账 needs 会计帐薄, which the group does not hold.
-  Open([&] { window->NavClick(window->Link(1).GetId(), uikit::KindButton); });
+  Open([&] { ASSERT_TRUE(e2e::ClickDrawnTakenIn(*window->Form(), window->Link(1))); });
   OpenPermissions();
   EXPECT_EQ(driver->messages, (std::vector<std::string>{"你没有操作权限", "你没有操作权限"}));
 

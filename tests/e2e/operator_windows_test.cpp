@@ -17,6 +17,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
 #include "platform/report/report_preview.h"
+#include "screen_checks.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
@@ -60,7 +61,7 @@ class OperatorWindows : public ::testing::Test {
     platform::forms::ProcessEvents();
   }
 
-  void OpenPermissions() { window->NavClick(window->Link(10).GetId(), uikit::KindButton); }
+  void OpenPermissions() { ASSERT_TRUE(e2e::ClickDrawnTakenIn(*window->Form(), window->Link(10))); }
 
   std::string Skin(int number) const { return folder / ("skin/bk/" + std::to_string(number) + ".jpg"); }
 

@@ -24,6 +24,7 @@
 #include "program/x_session.h"
 #include "screen_checks.h"
 #include "support/test_support.h"
+#include "typed_work_steps.h"
 #include "uikit/dui_image_button.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(PaySheetAfterDesign, TheSheetShowsItsRowsOnceTheDesignHasClosed) {
   ASSERT_FALSE(names.empty()) << "the demo unit's first set shows no sheet";
   const std::string people = payroll::PayrollInfoTexts()[4];
 
-  payroll::ClickPayrollSetButton(1);  // 帐套设计
+  ASSERT_TRUE(e2e::ClickPayrollButtonByHand(*payroll, payroll::kPayrollSetButtons[0]));  // 帐套设计
   Form* design = nullptr;
   // A busy machine may take a while to build the window.
   ASSERT_TRUE(BecomesTrue([&] {

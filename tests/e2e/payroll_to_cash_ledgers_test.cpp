@@ -23,6 +23,7 @@
 #include "screen_checks.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
+#include "typed_work_steps.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
 #include "vouchers/voucher_tables.h"
@@ -49,7 +50,7 @@ TEST_F(PayrollToCashLedgers, ASavedMonthReachesTheCashLedgersAndTheBalanceSheet)
 
   // A set with one earning and one deduction for two staff; the month saved.
   const auto payrollWork = [&](Form& form) {
-    payroll::ClickPayrollSetButton(1);
+    ASSERT_TRUE(e2e::ClickPayrollButtonByHand(form, payroll::kPayrollSetButtons[0]));
     Form* design = platform::forms::FindForm(payroll::kSetDesignWindowName);
     ASSERT_NE(design, nullptr);
     design->Click("按钮8");
@@ -62,14 +63,14 @@ TEST_F(PayrollToCashLedgers, ASavedMonthReachesTheCashLedgersAndTheBalanceSheet)
     platform::forms::CloseForm(design);
     platform::forms::ProcessEvents();
 
-    payroll::ClickPayrollSetRow(1);
+    ASSERT_TRUE(e2e::ClickPayrollRowByHand(form, payroll::kPayrollSetList, 0));
     platform::grid::GridControl* grid = form.Grid(payroll::kPayGrid);
     ASSERT_NE(grid, nullptr);
     const char* values[2][2] = {{"6000", "135.6"}, {"4900.5", "48"}};
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 2; ++c) testsupport::TypeIntoGridCell(grid, 2 + r, 1 + c, values[r][c]);
     ASSERT_EQ(platform::GridGetCell(*grid, 4, 3), "10716.90");
-    payroll::ClickPayrollCommand(5);  // 保存
+    ASSERT_TRUE(e2e::ClickPayrollButtonByHand(form, payroll::kPayrollCommands[4]));  // 保存
   };
   e2e::OpenByHand(*main->Form(), main->Tile(5), payroll::kPayrollWindowName);
   ASSERT_TRUE(e2e::DriveOpenWindow(payroll::kPayrollWindowName, payrollWork));

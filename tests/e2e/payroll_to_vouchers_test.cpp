@@ -21,6 +21,7 @@
 #include "screen_checks.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
+#include "typed_work_steps.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/message_box.h"
 #include "vouchers/voucher_layout.h"
@@ -49,7 +50,7 @@ TEST_F(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
   const auto payrollWork = [&](Form& form) {
     opened = true;
     // A new set in the set design window: two earnings and a deduction.
-    payroll::ClickPayrollSetButton(1);
+    ASSERT_TRUE(e2e::ClickPayrollButtonByHand(form, payroll::kPayrollSetButtons[0]));
     Form* design = platform::forms::FindForm(payroll::kSetDesignWindowName);
     ASSERT_NE(design, nullptr);
     design->Click("按钮8");
@@ -66,7 +67,7 @@ TEST_F(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
     platform::forms::ProcessEvents();
     ASSERT_EQ(payroll::OpenPayrollSession()->SetNames(), Texts{"行政部"});
 
-    payroll::ClickPayrollSetRow(1);
+    ASSERT_TRUE(e2e::ClickPayrollRowByHand(form, payroll::kPayrollSetList, 0));
     platform::grid::GridControl* grid = form.Grid(payroll::kPayGrid);
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(platform::GridGetCell(*grid, 3, 0), "李四");
@@ -83,7 +84,7 @@ TEST_F(PayrollToVouchers, AMonthFilledAndSavedReachesTheVoucherWindow) {
     platform::forms::GrabWindow(form.Window(), out + "/payroll_sheet.png");
 
     messages.clear();
-    payroll::ClickPayrollCommand(5);
+    ASSERT_TRUE(e2e::ClickPayrollButtonByHand(form, payroll::kPayrollCommands[4]));
     EXPECT_EQ(messages.back(), "保持成功");
 
     // The sheet as "打印工资" prints it.

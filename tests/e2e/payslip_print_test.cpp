@@ -21,6 +21,7 @@
 #include "screen_checks.h"
 #include "support/print_dialog_answer.h"
 #include "support/test_support.h"
+#include "typed_work_steps.h"
 #include "uikit/dui_image_button.h"
 
 namespace {
@@ -44,14 +45,14 @@ TEST_F(PayslipPrinting, TheSlipWindowPrintsEverySlipToAPdf) {
   bool printed = false;
   const auto payrollWork = [&](Form& payrollForm) {
     ASSERT_EQ(payrollForm.Name(), payroll::kPayrollWindowName);
-    payroll::ClickPayrollSetRow(1);
+    ASSERT_TRUE(e2e::ClickPayrollRowByHand(payrollForm, payroll::kPayrollSetList, 0));
     platform::grid::GridControl* sheet = payrollForm.Grid(payroll::kPayGrid);
     ASSERT_NE(sheet, nullptr);
     for (int row = 2; row < sheet->model().rowCount(); ++row) names.push_back(platform::GridGetCell(*sheet, row, 0));
     ASSERT_GE(names.size(), 3u) << "the demo set's employees and the totals row";
     EXPECT_EQ(names.back(), "累计");
 
-    payroll::ClickPayrollCommand(4);  // 打印工资条
+    ASSERT_TRUE(e2e::ClickPayrollButtonByHand(payrollForm, payroll::kPayrollCommands[3]));  // 打印工资条
     Form* slips = platform::forms::FindForm(payroll::kPayslipWindowName);
     ASSERT_NE(slips, nullptr);
     QToolButton* print = ViewerButton(*slips, "打印");

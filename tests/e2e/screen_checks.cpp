@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -41,6 +42,7 @@
 #include "uikit/dui_control.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_label.h"
+#include "uikit/dui_list.h"
 #include "uikit/dui_window.h"
 #include "uikit/dui_window_registry.h"
 #include "uikit/kit_instance.h"
@@ -426,6 +428,62 @@ bool ClickDrawnRowAsAHand(platform::forms::Form& form, uikit::DuiList& list, int
   return ClickWindowPointByHand(x, form.Window(), [&] { return DrawnRowPlace(list, row); });
 }
 
+namespace {
+
+// While it lives, counts the mouse-button releases that reach the window or a widget on it.
+class ReleasesOn : public QObject {
+ public:
+  explicit ReleasesOn(const QWidget* window) : window_(window) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~ReleasesOn() override { QCoreApplication::instance()->removeEventFilter(this); }
+  ReleasesOn(const ReleasesOn&) = delete;
+  ReleasesOn& operator=(const ReleasesOn&) = delete;
+  int Count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window_)
+      ++count_;
+    return false;
+  }
+
+ private:
+  const QWidget* window_;
+  int count_ = 0;
+};
+
+// The click `click` gives, waited for until its release has reached the window and been handled.
+bool TakenIn(platform::forms::Form& form, const std::function<bool()>& click) {
+  const ReleasesOn releases(form.Window());
+  if (!click()) return false;
+  // The filter counts a release before its handling; the wait sees the count once the handling
+  // is over, and the events it posts run next.
+  if (!BecomesTrue([&] { return releases.Count() > 0; })) {
+    const QWindow* modal = QGuiApplication::modalWindow();
+    const QWidget* popup = QApplication::activePopupWidget();
+    const QWidget* grabber = QWidget::mouseGrabber();
+    ADD_FAILURE() << "the click never reached \"" << form.Window()->windowTitle().toStdString()
+                  << "\"; Qt's modal window: " << (modal ? modal->title().toStdString() : "none")
+                  << ", popup: " << (popup ? popup->windowTitle().toStdString() : "none")
+                  << ", mouse grabber: " << (grabber ? grabber->metaObject()->className() : "none");
+    return false;
+  }
+  platform::forms::ProcessEvents();
+  return true;
+}
+
+}  // namespace
+
+bool ClickDrawnTakenIn(platform::forms::Form& form, const uikit::DuiControl& drawn) {
+  return TakenIn(form, [&] { return ClickDrawnAsAHand(form, drawn); });
+}
+
+bool ClickDrawnRowTakenIn(platform::forms::Form& form, uikit::DuiList& list, int row) {
+  return TakenIn(form, [&] { return ClickDrawnRowAsAHand(form, list, row); });
+}
+
 platform::forms::Form* OpenByHand(platform::forms::Form& form, const uikit::DuiControl& drawn,
                                   const std::string& name) {
   if (!ClickDrawnAsAHand(form, drawn)) return nullptr;
@@ -434,18 +492,14 @@ platform::forms::Form* OpenByHand(platform::forms::Form& form, const uikit::DuiC
 }
 
 bool ClickMinimiseButtonByHand(XSession& x, QWidget* window) {
-  const std::optional<QPoint> button = testsupport::MinimiseButtonPlace(window);
-  if (!button) {
+  if (!testsupport::MinimiseButtonPlace(window)) {
     ADD_FAILURE() << "no drawn minimise button";
     return false;
   }
-  if (!SettlesOnScreen(x, window)) {
-    ADD_FAILURE() << "the window never settled on the screen: " << PlacesOf(x, window);
-    return false;
-  }
-  const QPoint at = window->mapToGlobal(*button);
-  x.Click(at.x(), at.y());
-  return true;
+  // Asked where it stands once the window has settled: a window maximised after it opened
+  // draws its caption buttons anew at the right of its new width.
+  return ClickWindowPointByHand(x, window,
+                                [&] { return testsupport::MinimiseButtonPlace(window).value_or(QPoint(-1, -1)); });
 }
 
 bool FillsWorkArea(const XSession& x, const QWidget* window) {

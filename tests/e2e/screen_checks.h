@@ -125,6 +125,10 @@ bool ClickDrawnAsAHand(platform::forms::Form& form, const uikit::DuiControl& dra
 // Row `row` (from 0) of a drawn list of the form's window, scrolled into view and clicked, the
 // same way.
 bool ClickDrawnRowAsAHand(platform::forms::Form& form, uikit::DuiList& list, int row);
+// The same clicks, waited for until the window has taken the click in (its release handled, and
+// what that release asked of the program done); false, with a failure added, when it never does.
+bool ClickDrawnTakenIn(platform::forms::Form& form, const uikit::DuiControl& drawn);
+bool ClickDrawnRowTakenIn(platform::forms::Form& form, uikit::DuiList& list, int row);
 // The form of that name a click on a drawn control of `form` opens (ClickDrawnAsAHand), once it
 // is open; null when none opens within the shared guard.
 platform::forms::Form* OpenByHand(platform::forms::Form& form, const uikit::DuiControl& drawn, const std::string& name);

@@ -33,6 +33,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "statements/designer_window.h"
 #include "statements/item_properties_window.h"
 #include "support/event_waits.h"
@@ -310,7 +311,7 @@ TEST_F(SignInWindows, EscKeepsTheDesignersTypedCellAndTheFormulaWindowTakesTheKe
     testsupport::PressEscape(designer);
     closedWhenSaved = !designer || !designer->isVisible();
   });
-  main->NavClick(main->Link(6).GetId(), uikit::KindButton);  // 报表设计
+  ASSERT_TRUE(e2e::ClickDrawnTakenIn(*main->Form(), main->Link(6)));  // 报表设计
   EXPECT_TRUE(openAfterEsc) << "Esc closed the designer over a typed cell";
   EXPECT_EQ(kept, "营业收入合计");
   EXPECT_TRUE(formulaHadKeyboard) << "计算公式 did not take the keyboard";
@@ -323,7 +324,7 @@ TEST_F(SignInWindows, EscKeepsTheDocumentBeingDrawnUp) {
   ASSERT_NO_FATAL_FAILURE(Start());
   bool open = false;
   std::string amount;
-  main->NavClick(main->Tile(6).GetId(), uikit::KindImageButton);  // 单据中心
+  ASSERT_TRUE(e2e::ClickDrawnTakenIn(*main->Form(), main->Tile(6)));  // 单据中心
   Form* form = platform::forms::FindForm(documents::kDocumentsWindowName);
   ASSERT_NE(form, nullptr);
   platform::forms::ProcessEvents();

@@ -297,7 +297,8 @@ TEST_F(StaffCardFromTheRoster, AKeyInAnOpenEditorIsAskedAboutAtTheCloseAndTheLoc
     const auto answers = AnswerQuestions(uikit::MbCancel);
     EXPECT_TRUE(testsupport::ClickCloseButton(editor->Window()));
     ASSERT_NE(platform::forms::FindForm(editing::kStaffEditorName), nullptr) << "the close button";
-    main->NavClick(main->Tool(2).GetId(), uikit::KindButton);  // 锁定
+    // Qt's events at 锁定: 花名册, maximised, stands over it.
+    e2e::ClickDrawn(*main->Form(), main->Tool(2));
     platform::forms::ProcessEvents();
     ASSERT_NE(platform::forms::FindForm(editing::kStaffEditorName), nullptr) << "the lock";
   }

@@ -25,6 +25,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
@@ -62,8 +63,9 @@ class TypedWorkAtClosing : public e2e::ProgramTest {
                                     shot.empty() ? "" : testsupport::OutputFolder("e2e") + "/" + shot + ".png");
   }
 
+  // Qt's events at 锁定: the window at work, maximised, stands over it.
   void Lock() {
-    main->NavClick(main->Tool(2).GetId(), uikit::KindButton);
+    e2e::ClickDrawn(*main->Form(), main->Tool(2));
     platform::forms::ProcessEvents();
   }
 
@@ -201,7 +203,7 @@ TEST_F(TypedWorkAtClosing, TheVoucherWindowsCloseButtonAsksOverATypedVoucher) {
     closedUntyped = !window || !window->isVisible();
     asked = questions;
   });
-  main->NavClick(main->Tile(1).GetId(), uikit::KindImageButton);
+  ASSERT_TRUE(e2e::ClickDrawnTakenIn(*main->Form(), main->Tile(1)));
   EXPECT_TRUE(closedUntyped);
   EXPECT_TRUE(asked.empty());
 
@@ -220,7 +222,7 @@ TEST_F(TypedWorkAtClosing, TheVoucherWindowsCloseButtonAsksOverATypedVoucher) {
     testsupport::ClickCloseButton(window);
     closedByNo = !window || !window->isVisible();
   });
-  main->NavClick(main->Tile(1).GetId(), uikit::KindImageButton);
+  ASSERT_TRUE(e2e::ClickDrawnTakenIn(*main->Form(), main->Tile(1)));
   EXPECT_TRUE(keptByCancel);
   EXPECT_TRUE(closedByNo);
   EXPECT_EQ(questions, std::vector<std::string>(2, kVoucherQuestion));

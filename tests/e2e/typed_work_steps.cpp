@@ -1,6 +1,9 @@
 #include "typed_work_steps.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
+#include <string>
 
 #include "app/main_window.h"
 #include "core/program_lifetime.h"
@@ -13,22 +16,39 @@
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/win/win.h"
+#include "screen_checks.h"
 #include "support/key_typing.h"
 #include "uikit/dui_button.h"
+#include "uikit/dui_control.h"
 #include "uikit/dui_image_button.h"
+#include "uikit/dui_list.h"
 #include "uikit/message_box.h"
 
 namespace e2e {
 
 platform::grid::GridControl* OpenDemoPaySheet(app::MainWindow& main) {
-  // Qt's events: opened by a hand's click, the sheet now and then ignores its drawn minimise button under openbox.
-  ClickDrawn(*main.Form(), main.Tile(5));
-  platform::forms::ProcessEvents();
-  if (!payroll::OpenPayrollForm()) return nullptr;
-  payroll::ClickPayrollSetRow(1);
-  payroll::ClickPayrollMonthRow(Today().month);
-  platform::forms::ProcessEvents();
-  return payroll::OpenPayrollForm()->Grid(payroll::kPayGrid);
+  // The window opens on the first set's sheet of this month: the demo sheet.
+  platform::forms::Form* form = OpenByHand(*main.Form(), main.Tile(5), payroll::kPayrollWindowName);
+  return form ? form->Grid(payroll::kPayGrid) : nullptr;
+}
+
+bool ClickPayrollButtonByHand(platform::forms::Form& payroll, const std::string& caption) {
+  const uikit::DuiControl* drawn = DrawnButtonOf<uikit::DuiButton>(payroll, caption);
+  if (drawn == nullptr) drawn = DrawnButtonOf<uikit::DuiImageButton>(payroll, caption);
+  if (drawn == nullptr) {
+    ADD_FAILURE() << "工资管理 shows no button " << caption;
+    return false;
+  }
+  return ClickDrawnTakenIn(payroll, *drawn);
+}
+
+bool ClickPayrollRowByHand(platform::forms::Form& payroll, const std::string& list, int row) {
+  uikit::DuiList* drawn = payroll::PayrollDrawnList(list);
+  if (drawn == nullptr) {
+    ADD_FAILURE() << "工资管理 shows no list " << list;
+    return false;
+  }
+  return ClickDrawnRowTakenIn(payroll, *drawn, row);
 }
 
 std::pair<int, int> BasePayCell(const platform::grid::GridControl& grid) {
@@ -42,7 +62,8 @@ std::pair<int, int> BasePayCell(const platform::grid::GridControl& grid) {
 }
 
 platform::forms::Form* OpenTypedClaim(app::MainWindow& main) {
-  // Qt's events: a hand's click on this link now and then opened nothing under openbox (the lock test beside it).
+  // Qt's events: under openbox a hand's click here, just after the sign-in, now and then never
+  // reaches the program.
   ClickDrawn(*main.Form(), main.Link(9));
   platform::forms::ProcessEvents();
   platform::forms::Form* form = platform::forms::FindForm(documents::kTravelWindowName);

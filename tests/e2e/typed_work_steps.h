@@ -34,6 +34,12 @@ inline constexpr const char* kTypedPay = "135300.01";
 
 // 工资管理 opened by its tile on the demo set's sheet of this month; its grid, or null.
 platform::grid::GridControl* OpenDemoPaySheet(app::MainWindow& main);
+// 工资管理's drawn command or set button with that caption (payroll::kPayrollCommands,
+// kPayrollSetButtons), clicked by a hand; true once the window has taken the click in.
+bool ClickPayrollButtonByHand(platform::forms::Form& payroll, const std::string& caption);
+// Row `row` (from 0) of 工资管理's drawn list `list` (payroll::kPayrollSetList,
+// kPayrollMonthList), clicked the same way.
+bool ClickPayrollRowByHand(platform::forms::Form& payroll, const std::string& list, int row);
 // 张明's 基本工资 cell (row, column) on the demo sheet; -1 where it is missing.
 std::pair<int, int> BasePayCell(const platform::grid::GridControl& grid);
 // 差旅专管 opened by its link, with claim 12 typed: its number, a purpose and one leg.

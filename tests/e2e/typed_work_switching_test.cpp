@@ -193,8 +193,9 @@ void TypedWorkAtASwitch::PaySheetSwitch() {
     if (ListMove()) {
       e2e::ClickDrawnRowAsAHand(form, *drawn, oldRow);
       e2e::BecomesTrue([&] { return form.ListIndex(list) == oldRow; });
-    } else
-      payroll::ClickPayrollSetRow(oldRow + 1);
+    } else {
+      ASSERT_TRUE(e2e::ClickPayrollRowByHand(form, payroll::kPayrollSetList, oldRow));
+    }
   }
   EXPECT_TRUE(questions.empty());
   EXPECT_EQ(payroll::PayrollInfoTexts().at(2), title);
@@ -210,13 +211,13 @@ void TypedWorkAtASwitch::ImportOwnMonth() {
     import.Click("按钮1");
     platform::forms::CloseForm(&import);
   });
-  payroll::ClickPayrollCommand(2);
+  ASSERT_TRUE(e2e::ClickPayrollButtonByHand(*payroll::OpenPayrollForm(), payroll::kPayrollCommands[1]));
   driver.DriveForm(payroll::kImportWindowName, nullptr);
 }
 
 // 工资项目设计 (modeless) saves a third set and closes: the window reads its sets again.
 void TypedWorkAtASwitch::SaveASetInTheDesign() {
-  payroll::ClickPayrollSetButton(1);
+  ASSERT_TRUE(e2e::ClickPayrollButtonByHand(*payroll::OpenPayrollForm(), payroll::kPayrollSetButtons[0]));
   Form* design = platform::forms::FindForm(payroll::kSetDesignWindowName);
   ASSERT_NE(design, nullptr);
   driver.inputs = {"后勤人员"};  // the new set's name

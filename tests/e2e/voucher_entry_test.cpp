@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
+#include <cstddef>
 
 #include "app/main_window.h"
 #include "app/module_entries.h"
@@ -76,10 +77,14 @@ class VoucherEntry : public ::testing::Test {
     ASSERT_TRUE(window);
   }
 
-  // The 会计凭证 tile, clicked as the kit reports it; `work` drives the window.
+  // The 会计凭证 tile, clicked by a hand; `work` drives the window, which closes after it.
   void OpenVouchers(e2e::FormDriver::Work work) {
     driver.DriveForm(vouchers::kVoucherWindowName, std::move(work));
-    window->NavClick(window->Tile(1).GetId(), uikit::KindImageButton);
+    const std::size_t before = driver.driven.size();
+    ASSERT_TRUE(e2e::ClickDrawnAsAHand(*window->Form(), window->Tile(1)));
+    EXPECT_TRUE(e2e::BecomesTrue([&] {
+      return driver.driven.size() > before && !platform::forms::FindForm(vouchers::kVoucherWindowName);
+    })) << "the voucher window was not opened and closed";
     driver.DriveForm(vouchers::kVoucherWindowName, nullptr);
   }
 
@@ -90,7 +95,7 @@ class VoucherEntry : public ::testing::Test {
   static void ClickDrawnImageButton(Form& form, int number) {
     const uikit::DuiImageButton* button = vouchers::OpenVoucherSurface()->ImageButton(number);
     ASSERT_NE(button, nullptr) << number;
-    e2e::ClickDrawn(form, *button);
+    ASSERT_TRUE(e2e::ClickDrawnTakenIn(form, *button));
   }
 
   static void TypeVoucher(Form& form, const char* creditAmount) { e2e::TypeNewVoucher(form, creditAmount); }
@@ -98,7 +103,7 @@ class VoucherEntry : public ::testing::Test {
   static void ClickDrawn(Form& form, const std::string& name) {
     const uikit::DuiControl* drawn = vouchers::OpenVoucherSurface()->Drawn(name);
     ASSERT_NE(drawn, nullptr) << name;
-    e2e::ClickDrawn(form, *drawn);
+    ASSERT_TRUE(e2e::ClickDrawnTakenIn(form, *drawn));
   }
 
   static std::string DrawnEditText(const std::string& name) { return vouchers::OpenVoucherSurface()->EditText(name); }
@@ -258,7 +263,6 @@ TEST_F(VoucherEntry, TheDrawnHeaderEditsAndListsWork) {
 
     // The 日 edit: typed into through the editor, which has the keyboard; the wheel stops at
     // 31. The 年 edit: no upper limit.
-    form.Window()->activateWindow();
     ClickDrawn(form, vouchers::kHeaderBoxes[2]);
     ASSERT_TRUE(form.Visible(vouchers::kHeaderEditor));
     EXPECT_EQ(form.Geometry(vouchers::kHeaderEditor), DrawnPlace(vouchers::kHeaderBoxes[2]));

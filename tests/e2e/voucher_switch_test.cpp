@@ -18,6 +18,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
 #include "typed_work_steps.h"
@@ -61,7 +62,7 @@ class VoucherSwitchBase : public e2e::ProgramTest {
   // The voucher window from its tile; `work` drives it.
   void OpenVouchers(e2e::FormDriver::Work work) {
     driver.DriveForm(vouchers::kVoucherWindowName, std::move(work));
-    main->NavClick(main->Tile(1).GetId(), uikit::KindImageButton);
+    ASSERT_TRUE(e2e::ClickDrawnTakenIn(*main->Form(), main->Tile(1)));
     driver.DriveForm(vouchers::kVoucherWindowName, nullptr);
   }
 

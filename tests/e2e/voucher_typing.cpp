@@ -11,6 +11,7 @@
 #include "e2e_program.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "screen_checks.h"
 #include "support/key_typing.h"
 #include "uikit/dui_list.h"
 #include "vouchers/voucher_kit_surface.h"
@@ -63,7 +64,7 @@ void KeyOnWindow(platform::forms::Form& form, int key, const QString& text, Qt::
 void ClickDrawnListRow(platform::forms::Form& form, const std::string& name, int row) {
   uikit::DuiList* list = vouchers::OpenVoucherSurface()->DrawnList(name);
   ASSERT_NE(list, nullptr) << name;
-  ClickDrawnRow(form, *list, row);
+  ASSERT_TRUE(ClickDrawnRowTakenIn(form, *list, row));
 }
 
 }  // namespace e2e

@@ -24,7 +24,7 @@ void TypeNewVoucher(platform::forms::Form& form, const std::string& credit, bool
 void KeyOnWindow(platform::forms::Form& form, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {});
 
 // Row `row` (from 0) of the open voucher window's drawn list `name` (the month or number
-// list), clicked with the mouse.
+// list), clicked by a hand; back once the window has taken the click in.
 void ClickDrawnListRow(platform::forms::Form& form, const std::string& name, int row);
 
 }  // namespace e2e

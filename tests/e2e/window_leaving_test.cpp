@@ -24,6 +24,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
+#include "screen_checks.h"
 #include "statements/auxiliary_reports_window.h"
 #include "statements/statement_window.h"
 #include "support/test_support.h"
@@ -94,7 +95,7 @@ TEST_F(LeavingWindows, EscAndTheCloseButtonLeaveEveryWindow) {
     SCOPED_TRACE(tried == Way::Escape ? "Esc" : "close button");
     way = tried;
     outcomes.clear();
-    main->NavClick(main->Link(10).GetId(), uikit::KindButton);  // 单位权限
+    ASSERT_TRUE(e2e::ClickDrawnTakenIn(*main->Form(), main->Link(10)));  // 单位权限
     for (const char* item :
          {"余额初始化", "凭证汇总", "一级科目分类账", "辅助报表", "综合报表", "报表设计", "凭证制作", "科目设置"})
       main->Form()->TriggerMenu(item);

@@ -93,8 +93,9 @@ class WindowsWithinReach : public e2e::ProgramTest {
   // A tile of the main window clicked by a hand: the window manager sees the click first.
   void ClickTileByHand(e2e::XSession& x, int tile) { e2e::ClickDrawnByHand(x, MainWidget(), main->Tile(tile)); }
 
+  // Qt's events at 锁定: under a window manager 财务单据 stands over it.
   void Lock() {
-    main->NavClick(main->Tool(2).GetId(), uikit::KindButton);
+    e2e::ClickDrawn(*main->Form(), main->Tool(2));
     platform::forms::ProcessEvents();
   }
 
@@ -173,14 +174,9 @@ TEST_F(WindowsWithinReach, ATileBringsBackItsMinimisedWindow) {
   e2e::XSession x;
   if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
   ASSERT_NO_FATAL_FAILURE(Start());
-  // Qt's events: opened by a hand's click, the sheet now and then ignores its drawn minimise button under a manager.
-  e2e::ClickDrawn(*main->Form(), main->Tile(5));
-  platform::forms::ProcessEvents();
-  Form* payroll = payroll::OpenPayrollForm();
+  // It opens on the demo set's sheet of this month.
+  Form* payroll = e2e::OpenByHand(*main->Form(), main->Tile(5), payroll::kPayrollWindowName);
   ASSERT_NE(payroll, nullptr);
-  payroll::ClickPayrollSetRow(1);
-  payroll::ClickPayrollMonthRow(e2e::Today().month);
-  platform::forms::ProcessEvents();
   platform::grid::GridControl* grid = payroll->Grid(payroll::kPayGrid);
   ASSERT_NE(grid, nullptr);
   ASSERT_GT(platform::GridRowCount(*grid), 3);
@@ -284,7 +280,9 @@ TEST_F(WindowsWithinReach, PermissionsOverADamagedGroupTableLeaveTheMainWindowAn
           platform::forms::GrabWindow(box, testsupport::OutputFolder("e2e") + "/reach_group_table_message.png");
       return driver.Answer(r);
     });
-    main->NavClick(main->Link(10).GetId(), uikit::KindButton);  // 单位权限
+    // Qt's events: under openbox a hand's click here, just after the sign-in, now and then never
+    // reaches the program.
+    e2e::ClickDrawn(*main->Form(), main->Link(10));  // 单位权限
   }
   platform::forms::ProcessEvents();
   ASSERT_EQ(driver.messages.size(), 1u);

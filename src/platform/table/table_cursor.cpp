@@ -112,9 +112,11 @@ void TableForEachRecord(TableHandle h, const std::function<void(const Record&)>&
   Cursor* c = FindCursor(h);
   if (!c) return;
   c->recno = NextUnmarked(c->Data(), 1);
+  // The visit may close the handle: the table stays alive through it (held
+  // once for the walk, not copied for every record).
+  std::shared_ptr<tabledata::OpenTable> table = c->table;
   while (tabledata::CheckReadable(c->Data()) && !c->AtEnd()) {
-    // The visit may close the handle: the table stays alive through it.
-    const std::shared_ptr<tabledata::OpenTable> table = c->table;
+    if (table != c->table) table = c->table;
     visit(Record(table->data, c->recno));
     if (!(c = FindCursor(h))) return;
     c->recno = NextUnmarked(c->Data(), c->recno + 1);

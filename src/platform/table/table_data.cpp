@@ -167,7 +167,7 @@ KeyFields KeyFieldsOf(const std::vector<FieldSlot>& fields) {
 
 bool TableData::SetFields(const std::vector<FieldDef>& fields, std::string& error) {
   std::vector<FieldSlot> slots;
-  std::unordered_map<std::string, int> byName;
+  FieldsByName byName;
   std::uint64_t offset = 1;
   for (const FieldDef& def : fields) {
     if (def.name.empty()) {
@@ -212,7 +212,7 @@ bool TableData::SetFields(const std::vector<FieldDef>& fields, std::string& erro
 }
 
 int TableData::FieldIndex(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
+  auto it = byName_.find(name);
   return it == byName_.end() ? -1 : it->second;
 }
 

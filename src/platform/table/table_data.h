@@ -345,7 +345,13 @@ class TableData {
   BlockSummary SummaryOf(const Block& block) const;
 
   std::vector<FieldSlot> fields_;
-  std::unordered_map<std::string, int> byName_;
+  // Looked up by every named read of a field: by the caller's text, unconverted.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  using FieldsByName = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+  FieldsByName byName_;
   KeyFields keys_{-1, -1, -1};
   std::uint32_t rowSize_ = 1;
   std::size_t count_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/report/number_format.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -104,11 +105,22 @@ std::string FormatNumber(double value, std::string_view format) {
 
 std::optional<double> ParseNumber(std::string_view text) {
   std::string cleaned;
+  cleaned.reserve(text.size());
   for (char c : text)
     if (c != ',' && c != ' ' && c != '\t') cleaned += c;
   if (cleaned.empty()) return std::nullopt;
+  // A report parses every number of every line it lays out: plain decimal
+  // text is read by from_chars, many times faster than strtod and giving the
+  // same double; whatever it does not take whole (a sign "+", hex) goes to strtod.
+  const bool plain = cleaned[0] != '+' && cleaned.find_first_not_of("0123456789.-+eE") == std::string::npos;
+  double v = 0;
+  if (plain) {
+    const char* last = cleaned.data() + cleaned.size();
+    const auto [end, error] = std::from_chars(cleaned.data(), last, v);
+    if (error == std::errc() && end == last) return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+  }
   char* end = nullptr;
-  const double v = std::strtod(cleaned.c_str(), &end);
+  v = std::strtod(cleaned.c_str(), &end);
   if (end != cleaned.c_str() + cleaned.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }

@@ -123,6 +123,21 @@ void TableForEachRecord(TableHandle h, const std::function<void(const Record&)>&
   }
 }
 
+bool TableReadsWhole(TableHandle h) {
+  Cursor* c = FindCursor(h);
+  if (!c) return false;
+  const TableData& data = c->Data();
+  // The first record of each block reads the whole block (and checks it).
+  std::size_t first = 1;
+  for (std::size_t i = 0; i < data.Blocks().size(); ++i) {
+    const std::size_t count = data.Blocks()[i].count;
+    if (count > 0) data.IsDeleted(first);
+    if (!tabledata::CheckReadable(data)) return false;
+    first += count;
+  }
+  return true;
+}
+
 bool TableAtEnd(TableHandle h) {
   Cursor* c = FindCursor(h);
   return !c || c->AtEnd();

@@ -595,7 +595,8 @@ TEST_F(TableDb, WalksWhileTheTableIsHeldOpenSeeEveryChange) {
 // A walk reads the blocks ahead of it in runs: what another handle changes in
 // a block the walk has not reached yet is what the walk sees there, and a
 // damaged block stops the walk exactly where it lies, its records and the
-// ones after it unvisited, whatever its place in a run.
+// ones after it unvisited, whatever its place in a run. A check of the whole
+// table by blocks finds the same damage.
 TEST_F(TableDb, AWalkSeesChangesAheadOfItAndStopsWhereTheDamageLies) {
   for (const std::string password : {"", kPassword}) {
     SCOPED_TRACE(password.empty() ? "plain" : "sealed");
@@ -617,6 +618,11 @@ TEST_F(TableDb, AWalkSeesChangesAheadOfItAndStopsWhereTheDamageLies) {
     EXPECT_EQ(seen[2499], -25.0);
     EXPECT_EQ(seen[2500], 2500.0);
     TableCloseAll();
+    walker = TableOpen(Path("w.edb"), password);
+    ASSERT_TRUE(TableGoTo(walker, 700));
+    EXPECT_TRUE(TableReadsWhole(walker)) << TableLastError();
+    EXPECT_EQ(TableRecordNumber(walker), 700u);
+    TableCloseAll();
 
     // Block k holds records k * 256 + 1 ... (the first is read by the open).
     for (const int block : {1, 2, 7, 8, 9, 11}) {
@@ -628,6 +634,10 @@ TEST_F(TableDb, AWalkSeesChangesAheadOfItAndStopsWhereTheDamageLies) {
       std::size_t visited = 0;
       TableForEachRecord(walker, [&](const Record&) { ++visited; });
       EXPECT_EQ(visited, std::size_t(block) * 256);
+      EXPECT_NE(TableLastError().find("改动"), std::string::npos) << TableLastError();
+      TableCloseAll();
+      walker = TableOpen(Path("w.edb"), password);
+      EXPECT_FALSE(TableReadsWhole(walker));
       EXPECT_NE(TableLastError().find("改动"), std::string::npos) << TableLastError();
       TableCloseAll();
     }

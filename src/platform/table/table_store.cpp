@@ -287,9 +287,12 @@ class FileBlocks : public BlockReader {
       sqlite3_reset(select_->get());
     }
     if (own && !Exec(db_, "COMMIT")) Exec(db_, "ROLLBACK");
+    // The records' memory is taken here, on the caller's thread: memory taken
+    // on the helper would stay in its own pool once freed.
+    std::vector<std::string> payloads(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) payloads[i].reserve(blobs[i].size());
     ShareWork(entries.size(), [&](std::size_t i) {
-      std::string payload;
-      if (found[i]) read[i] = OpenBlob(table, *entries[i], blobs[i], *out[i], payload) == BlobFault::None;
+      if (found[i]) read[i] = OpenBlob(table, *entries[i], blobs[i], *out[i], payloads[i]) == BlobFault::None;
     });
   }
 

@@ -183,6 +183,8 @@ bool MainWindow::Start() {
   std::string restoreMessage;
   const datamgmt::InterruptedRestore restore =
       datamgmt::SettleInterruptedRestore(setup_.programFolder, &restoreMessage);
+  // From here a restore or an import answers before its old data is gone.
+  datamgmt::RemoveSwapLeftoversAside(true);
   if (!restoreMessage.empty()) uikit::ShowMessageBox(kit, window, restoreMessage);
   if (restore == datamgmt::InterruptedRestore::Failed) return false;
   // The temporary files of writes a crash cut short (this copy holds the
@@ -483,6 +485,8 @@ void MainWindow::Destroyed() {
   Host().SetOnClick({});
   Host().SetOnSystemCommand({});
   frontRequests_.reset();
+  // The old data of a restore still being removed goes before the folder's lock.
+  datamgmt::RemoveSwapLeftoversAside(false);
   folderGuard_.reset();
   lock_.reset();
   form_ = nullptr;

@@ -1,7 +1,10 @@
 #include "datamgmt/restore_swap.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "core/step_hook.h"
 #include "platform/fs/file_io.h"
@@ -9,6 +12,7 @@
 #include "platform/fs/folders.h"
 #include "platform/fs/fs_error.h"
 #include "platform/fs/program_folder.h"
+#include "platform/fs/write_guard.h"
 #include "platform/text/text_ops.h"
 
 namespace datamgmt {
@@ -140,12 +144,60 @@ void RemoveSwapLeftovers(const SwapPlan& plan) {
   platform::SyncFolder(plan.programFolder);
 }
 
+// The old data of a finished swap, removed beside the program's work: tens of
+// unlinks right after the swap's flushes wait on the file system's journal
+// for a good part of a second, while nothing needs them gone. The note stays
+// until the staging folder is gone, so a crash meanwhile is finished by the
+// next start like one after the last step of the swap.
+class AsideRemoval {
+ public:
+  ~AsideRemoval() { Await(); }
+  void Start(const SwapPlan& plan) {
+    Await();
+    // The checks (the program's write guard among them) run here, on the
+    // program's own thread; the worker only unlinks what they allowed.
+    if (!platform::WriteAllowed(plan.Staging()) || !platform::WriteAllowed(plan.NotePath())) {
+      RemoveSwapLeftovers(plan);
+      return;
+    }
+    worker_ = std::thread([staging = plan.Staging(), note = plan.NotePath(), folder = plan.programFolder] {
+      std::error_code ec;
+      fs::remove_all(staging, ec);
+      if (!ec) ::unlink(note.c_str());
+      platform::SyncFolder(folder);
+    });
+  }
+  void Await() {
+    if (worker_.joinable()) worker_.join();
+  }
+
+  bool On() const { return on_; }
+  void SetOn(bool on) {
+    Await();
+    on_ = on;
+  }
+
+ private:
+  std::thread worker_;
+  bool on_ = false;
+};
+
+AsideRemoval& Aside() {
+  static AsideRemoval removal;
+  return removal;
+}
+
 }  // namespace
 
 void SetRestoreSwapStepHook(std::function<void(int step)> hook) { Steps().Set(std::move(hook)); }
 
+void RemoveSwapLeftoversAside(bool on) { Aside().SetOn(on); }
+
+void AwaitSwapLeftovers() { Aside().Await(); }
+
 bool SwapStagedData(const std::string& programFolder, const std::string& staging, const std::vector<std::string>& tops,
                     std::string* error) {
+  Aside().Await();
   SwapPlan plan{programFolder, fs::path(staging).filename().string(), tops};
   if (plan.Staging() != staging || !IsStagingName(plan.stagingName)) {
     if (error) *error = platform::QuotedPlace(staging) + "不是恢复用的临时文件夹";
@@ -160,27 +212,30 @@ bool SwapStagedData(const std::string& programFolder, const std::string& staging
     return false;
   }
   Step(step);
-  for (const std::string& top : tops) {
-    const std::string target = plan.Target(top);
-    bool moved = !Exists(target) || Rename(target, plan.Old(top), error);
-    if (moved) {
-      platform::SyncFolder(programFolder);
-      Step(step);
-      moved = Rename(plan.Staged(top), target, error);
-    }
-    if (!moved) {
-      std::string undoError;
-      if (!UndoSwap(plan, &undoError)) {
-        // The note stays: the next start tries again to put the old data back.
-        if (error) *error += "\n数据未能退回，下次启动时将再次退回：" + undoError;
-        return false;
-      }
-      RemoveSwapLeftovers(plan);
+  const auto undo = [&] {
+    std::string undoError;
+    if (!UndoSwap(plan, &undoError)) {
+      // The note stays: the next start tries again to put the old data back.
+      if (error) *error += "\n数据未能退回，下次启动时将再次退回：" + undoError;
       return false;
     }
-    platform::SyncFolder(programFolder);
+    RemoveSwapLeftovers(plan);
+    return false;
+  };
+  // Every old name goes aside first, flushed once, and only then does any new
+  // one come in: a new name on disk always finds its old one kept aside (the
+  // undo puts back any mix of moved and unmoved names).
+  for (const std::string& top : tops) {
+    const std::string target = plan.Target(top);
+    if (Exists(target) && !Rename(target, plan.Old(top), error)) return undo();
     Step(step);
   }
+  platform::SyncFolder(programFolder);
+  for (const std::string& top : tops) {
+    if (!Rename(plan.Staged(top), plan.Target(top), error)) return undo();
+    Step(step);
+  }
+  platform::SyncFolder(programFolder);
   // Every new name is in place: from here on a crash finishes the swap. Without
   // the mark, a note that is gone does as well (what is left is only the old copy).
   plan.done = true;
@@ -191,7 +246,10 @@ bool SwapStagedData(const std::string& programFolder, const std::string& staging
     return false;
   }
   Step(step);
-  RemoveSwapLeftovers(plan);
+  if (Aside().On())
+    Aside().Start(plan);
+  else
+    RemoveSwapLeftovers(plan);
   return true;
 }
 
@@ -200,6 +258,7 @@ InterruptedRestore SettleInterruptedRestore(const std::string& programFolder, st
     if (message) *message = text;
   };
   say("");
+  Aside().Await();
   SwapPlan plan;
   if (!Exists(programFolder + "/" + kRestoreNoteName)) {
     // A crash before a swap began leaves only its staging folder, with the new

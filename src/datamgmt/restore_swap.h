@@ -22,7 +22,8 @@ inline constexpr const char* kCleanupRestoreStagingStem = ".qlk-restore";  // th
 inline constexpr const char* kResetStagingStem = ".reset";                 // the blank database
 
 // Moves each of `tops` from `staging`/"new" into the program folder, the one it
-// replaces to `staging`/"old"; then removes the staging folder. False with the
+// replaces to `staging`/"old"; then removes the staging folder (beside the
+// program's work with RemoveSwapLeftoversAside). False with the
 // reason when a move failed: every move is taken back then, and the staging
 // folder goes (unless the old data could not be put back).
 bool SwapStagedData(const std::string& programFolder, const std::string& staging, const std::vector<std::string>& tops,
@@ -40,8 +41,17 @@ enum class InterruptedRestore {
 // empty for None.
 InterruptedRestore SettleInterruptedRestore(const std::string& programFolder, std::string* message);
 
+// On: a finished swap's staging folder (the old data) and its note are removed
+// on a thread of their own while the program goes on, the next swap, the
+// settling of one and AwaitSwapLeftovers waiting for them. Off (the default):
+// before the swap returns. The program turns it on for its windows, and must
+// await the removal before it gives up the program folder's lock.
+void RemoveSwapLeftoversAside(bool on);
+void AwaitSwapLeftovers();
+
 // For tests: called with the number of each step of a swap (from 1) once that
-// step is on disk, so a test can stop the process there; 0 just before the
+// step is made (each move; the moves aside are on disk before the first move
+// in), so a test can stop the process there; 0 just before the
 // first, with the checked copy unpacked and nothing of the data moved.
 void SetRestoreSwapStepHook(std::function<void(int step)> hook);
 

@@ -57,9 +57,8 @@ std::string TableFault(const std::string& path, const std::string& password,
   core::ScopedTable table(platform::TableOpen(path, password));
   // The reason alone: the caller names the file as the user knows it (within the archive, the template).
   if (!table) return platform::TableLastReason();
-  platform::TableForEachRecord(*table, [&](const platform::Record& r) {
-    if (visit) visit(r);
-  });
+  if (!visit) return platform::TableReadsWhole(*table) ? std::string() : platform::TableLastReason();
+  platform::TableForEachRecord(*table, visit);
   // A block that could not be read leaves the table refusing every operation.
   if (platform::TableRecordCount(*table) > 0 && !platform::TableGoTo(*table, 1)) return platform::TableLastReason();
   return {};

@@ -13,6 +13,7 @@
 
 #include "core/unit_tables.h"
 #include "datamgmt/backup.h"
+#include "datamgmt/restore_swap.h"
 #include "datamgmt/transfer.h"
 #include "datamgmt_archive_fixture.h"
 #include "platform/fs/file_io.h"
@@ -94,6 +95,37 @@ TEST_F(DataArchiveTest, SealedTablesAreStoredAndEverythingComesBack) {
   ASSERT_NE(h, 0) << platform::TableLastError();
   EXPECT_EQ(platform::TableRecordCount(h), 3000u);
   platform::TableClose(h);
+}
+
+// As the program runs them: the old data of each swap is removed beside the
+// work that follows. A restore and an import right after it (whose swap waits
+// for the restore's removal) give the same books as with the removal done in
+// place, and once the removal is awaited nothing of either swap is left, so
+// the next start has nothing to settle.
+TEST_F(DataArchiveTest, WithTheOldDataRemovedAsideBackToBackSwapsLeaveTheBooksAndNothingElse) {
+  std::string time, error, message;
+  ASSERT_TRUE(datamgmt::ManualBackup(place, target.path(), kArchiveNow, &time, &error)) << error;
+  ASSERT_TRUE(datamgmt::ExportData(place, target.path(), &message)) << message;
+  const auto backedUp = DataFiles(home.path());
+  struct AsideWhileHere {
+    AsideWhileHere() { datamgmt::RemoveSwapLeftoversAside(true); }
+    ~AsideWhileHere() { datamgmt::RemoveSwapLeftoversAside(false); }
+  } aside;
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ChangeBooks();
+    const auto source = datamgmt::SourceOfRow(place, datamgmt::kManualRow, "");
+    ASSERT_TRUE(datamgmt::RestoreFromRow(place, datamgmt::kManualRow, source, &error)) << error;
+    ChangeBooks();
+    ASSERT_TRUE(datamgmt::ImportData(place, target.path(), &error)) << error;
+  }
+  datamgmt::AwaitSwapLeftovers();
+  EXPECT_EQ(DataFiles(home.path()), backedUp);
+  for (const auto& entry : fs::directory_iterator(home.path()))
+    EXPECT_EQ(entry.path().filename().string().rfind(".restore", 0), std::string::npos) << entry.path();
+  std::string said;
+  EXPECT_EQ(datamgmt::SettleInterruptedRestore(home.path(), &said), datamgmt::InterruptedRestore::None) << said;
 }
 
 // The voucher window's copies of the year's lines stay out of every archive;

@@ -1,6 +1,8 @@
 #include "platform/report/number_format.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -103,13 +105,33 @@ std::string FormatNumber(double value, std::string_view format) {
 }
 
 std::optional<double> ParseNumber(std::string_view text) {
+  // Group separators and blanks are dropped; most texts have none and are read in place.
+  const auto isGap = [](char c) { return c == ',' || c == ' ' || c == '\t'; };
   std::string cleaned;
-  for (char c : text)
-    if (c != ',' && c != ' ' && c != '\t') cleaned += c;
-  if (cleaned.empty()) return std::nullopt;
+  std::string_view number = text;
+  if (std::any_of(text.begin(), text.end(), isGap)) {
+    cleaned.reserve(text.size());
+    for (char c : text)
+      if (!isGap(c)) cleaned += c;
+    number = cleaned;
+  }
+  if (number.empty()) return std::nullopt;
+  // A report parses every number of every line it lays out: plain decimal
+  // text is read by from_chars, many times faster than strtod and giving the
+  // same double; whatever it does not take whole (a sign "+", hex) goes to strtod.
+  const auto isPlain = [](char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+  };
+  double v = 0;
+  if (number[0] != '+' && std::all_of(number.begin(), number.end(), isPlain)) {
+    const char* last = number.data() + number.size();
+    const auto [end, error] = std::from_chars(number.data(), last, v);
+    if (error == std::errc() && end == last) return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+  }
+  const std::string terminated(number);
   char* end = nullptr;
-  const double v = std::strtod(cleaned.c_str(), &end);
-  if (end != cleaned.c_str() + cleaned.size() || !std::isfinite(v)) return std::nullopt;
+  v = std::strtod(terminated.c_str(), &end);
+  if (end != terminated.c_str() + terminated.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

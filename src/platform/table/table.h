@@ -200,6 +200,10 @@ std::optional<Record> TableCurrentRecord(TableHandle h);
 // current record follows it); the record is a view, valid only during the
 // call. A block that cannot be read ends the walk (TableLastError says why).
 void TableForEachRecord(TableHandle h, const std::function<void(const Record&)>& visit);
+// Reads and checks every record of the table, marked ones too, as a walk
+// would, a block at a time; false with the reason (TableLastError) when one
+// cannot be read. The handle's current record is left where it was.
+bool TableReadsWhole(TableHandle h);
 
 // ---- Lookups by period and number --------------------------------------------
 // A table whose fields include whole-number fields named 年, 月 and 号 (any of

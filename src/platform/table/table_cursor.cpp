@@ -112,13 +112,30 @@ void TableForEachRecord(TableHandle h, const std::function<void(const Record&)>&
   Cursor* c = FindCursor(h);
   if (!c) return;
   c->recno = NextUnmarked(c->Data(), 1);
+  // The visit may close the handle: the table stays alive through it (held
+  // once for the walk, not copied for every record).
+  std::shared_ptr<tabledata::OpenTable> table = c->table;
   while (tabledata::CheckReadable(c->Data()) && !c->AtEnd()) {
-    // The visit may close the handle: the table stays alive through it.
-    const std::shared_ptr<tabledata::OpenTable> table = c->table;
+    if (table != c->table) table = c->table;
     visit(Record(table->data, c->recno));
     if (!(c = FindCursor(h))) return;
     c->recno = NextUnmarked(c->Data(), c->recno + 1);
   }
+}
+
+bool TableReadsWhole(TableHandle h) {
+  Cursor* c = FindCursor(h);
+  if (!c) return false;
+  const TableData& data = c->Data();
+  // The first record of each block reads the whole block (and checks it).
+  std::size_t first = 1;
+  for (std::size_t i = 0; i < data.Blocks().size(); ++i) {
+    const std::size_t count = data.Blocks()[i].count;
+    if (count > 0) data.IsDeleted(first);
+    if (!tabledata::CheckReadable(data)) return false;
+    first += count;
+  }
+  return true;
 }
 
 bool TableAtEnd(TableHandle h) {

@@ -117,6 +117,10 @@ double FloatAsDouble(float f) {
 // million lines) finds most of them still checked and decoded.
 constexpr std::size_t kCachedBytes = std::size_t{48} << 20;
 constexpr std::size_t kMinCachedBlocks = 8;
+// Blocks a walk reads from the file at once: enough that two cores share the
+// checking and the file is locked once for many blocks, few enough to stay
+// far within the cache.
+constexpr std::size_t kReadAheadBlocks = 8;
 // Stored forms kept by tables that are held open, all tables together: about
 // two million voucher lines.
 constexpr std::size_t kKeptBytes = std::size_t{192} << 20;
@@ -167,7 +171,7 @@ KeyFields KeyFieldsOf(const std::vector<FieldSlot>& fields) {
 
 bool TableData::SetFields(const std::vector<FieldDef>& fields, std::string& error) {
   std::vector<FieldSlot> slots;
-  std::unordered_map<std::string, int> byName;
+  FieldsByName byName;
   std::uint64_t offset = 1;
   for (const FieldDef& def : fields) {
     if (def.name.empty()) {
@@ -212,7 +216,7 @@ bool TableData::SetFields(const std::vector<FieldDef>& fields, std::string& erro
 }
 
 int TableData::FieldIndex(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
+  auto it = byName_.find(name);
   return it == byName_.end() ? -1 : it->second;
 }
 
@@ -303,34 +307,82 @@ std::shared_ptr<const KeptBlock> KeptBlock::Make(std::shared_ptr<const StoredBlo
 
 std::size_t KeptBlock::HeldBytes() { return keptBytes.load(); }
 
+std::shared_ptr<Block> TableData::FreeBlock(std::size_t records) const {
+  if (spare_.empty()) {
+    auto block = std::make_shared<Block>();
+    block->Reserve(records, rowSize_);
+    return block;
+  }
+  std::shared_ptr<Block> block = std::move(spare_.back());
+  spare_.pop_back();
+  return block;
+}
+
+void TableData::ReadAhead(std::size_t entry, Block& first, std::string& error, bool& firstRead) const {
+  std::vector<const BlockEntry*> entries{&blocks_[entry]};
+  std::vector<Block*> out{&first};
+  std::vector<std::shared_ptr<Block>> more;
+  for (std::size_t next = entry + 1; next < blocks_.size() && entries.size() < kReadAheadBlocks; ++next) {
+    const BlockEntry& e = blocks_[next];
+    // Only blocks the walk would read from the file next.
+    if (e.rows || e.saved.count == 0 || (e.kept && e.kept->Share() == e.savedShare)) break;
+    more.push_back(FreeBlock(e.saved.count));
+    entries.push_back(&e);
+    out.push_back(more.back().get());
+  }
+  std::vector<char> read;
+  if (entries.size() > 1) reader_->ReadBlocks(*this, entries, out, read);
+  // The first block alone, or again when the run could not give it: its fault is then told.
+  firstRead = !read.empty() && read[0];
+  if (!firstRead) firstRead = reader_->ReadBlock(*this, blocks_[entry], first, error);
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    BlockEntry& e = blocks_[entry + i];
+    if (!read[i]) {
+      // Read again when the walk gets there, and refused then.
+      spare_.push_back(std::move(more[i - 1]));
+      continue;
+    }
+    e.kept.reset();
+    e.rows = std::move(more[i - 1]);
+    e.readAhead = true;
+    // Not yet used: the cache drops it last.
+    e.lastUse = 0;
+    if (keepReads_ && e.rows->stored) e.kept = KeptBlock::Make(e.rows->stored, e.savedShare);
+  }
+}
+
 Block* TableData::Loaded(std::size_t entry) const {
   BlockEntry& e = blocks_[entry];
   e.lastUse = ++clock_;
-  if (e.rows) return e.rows.get();
-  if (!broken_.empty()) return nullptr;
-  std::shared_ptr<Block> block;
-  if (!spare_.empty()) {
-    block = std::move(spare_.back());
-    spare_.pop_back();
+  if (e.rows && !e.readAhead) return e.rows.get();
+  if (e.rows) {
+    // Read ahead of the walk that reaches it now: from here it counts as read now.
+    e.readAhead = false;
   } else {
-    block = std::make_shared<Block>();
-    block->Reserve(e.saved.count, rowSize_);
-  }
-  std::string error;
-  if (e.kept && e.kept->Share() == e.savedShare) {
-    FillFromStored(e.kept->Stored(), e.no, *block);
-  } else {
-    e.kept.reset();
-    if (!reader_) {
-      broken_ = OnFile("数据表的记录不在内存中", path);
-      return nullptr;
-    } else if (!reader_->ReadBlock(*this, e, *block, error)) {
-      broken_ = error;
-      return nullptr;
+    if (!broken_.empty()) return nullptr;
+    std::shared_ptr<Block> block = FreeBlock(e.saved.count);
+    std::string error;
+    if (e.kept && e.kept->Share() == e.savedShare) {
+      FillFromStored(e.kept->Stored(), e.no, *block);
+    } else {
+      e.kept.reset();
+      bool read = false;
+      if (!reader_) {
+        broken_ = OnFile("数据表的记录不在内存中", path);
+        return nullptr;
+      } else if (lastRead_ + 1 == entry) {
+        ReadAhead(entry, *block, error, read);
+      } else {
+        read = reader_->ReadBlock(*this, e, *block, error);
+      }
+      if (!read) {
+        broken_ = error;
+        return nullptr;
+      }
+      if (keepReads_ && block->stored) e.kept = KeptBlock::Make(block->stored, e.savedShare);
     }
-    if (keepReads_ && block->stored) e.kept = KeptBlock::Make(block->stored, e.savedShare);
+    e.rows = std::move(block);
   }
-  e.rows = std::move(block);
   // A walk reading block after block keeps only the last one it read: its
   // rows go to fill the next, so a walk over the table touches the same few
   // blocks of memory instead of the whole cache. (Keeping the blocks a keyed

@@ -166,6 +166,7 @@ struct BlockEntry {
   std::shared_ptr<Block> rows;            // shared with a transaction's copy until changed
   std::shared_ptr<const KeptBlock> kept;  // its stored form, while reads are kept
   bool pinned = false;                    // holds changes: stays in memory until saved
+  bool readAhead = false;                 // its rows were read before a walk reached it
   std::uint64_t lastUse = 0;
 };
 
@@ -177,6 +178,15 @@ class BlockReader {
   virtual ~BlockReader() = default;
   // Reads and checks block `entry.no` of the file into `out`.
   virtual bool ReadBlock(const TableData& table, const BlockEntry& entry, Block& out, std::string& error) const = 0;
+  // Reads and checks several blocks; `read[i]` tells whether `out[i]` holds
+  // block `entries[i]->no` (a block not read is left to ReadBlock, which
+  // then says why). One by one unless a reader does better.
+  virtual void ReadBlocks(const TableData& table, const std::vector<const BlockEntry*>& entries,
+                          const std::vector<Block*>& out, std::vector<char>& read) const {
+    std::string error;
+    read.assign(entries.size(), 0);
+    for (std::size_t i = 0; i < entries.size(); ++i) read[i] = ReadBlock(table, *entries[i], *out[i], error);
+  }
 };
 
 class TableData {
@@ -331,6 +341,11 @@ class TableData {
   Place Locate(std::size_t recno) const;
   // The entry's rows, read from the file when needed; null when that failed.
   Block* Loaded(std::size_t entry) const;
+  // A walk reading block after block from the file reads the blocks that
+  // follow `entry` with it (a few, checked on two cores), into free rows.
+  void ReadAhead(std::size_t entry, Block& first, std::string& error, bool& firstRead) const;
+  // Rows to read a block into: a dropped block's, or new ones.
+  std::shared_ptr<Block> FreeBlock(std::size_t records) const;
   // Puts a field of a block into its rows.
   void Ready(Block& block, int field) const;
   // The entry's rows for a change: its own copy, pinned.
@@ -345,7 +360,13 @@ class TableData {
   BlockSummary SummaryOf(const Block& block) const;
 
   std::vector<FieldSlot> fields_;
-  std::unordered_map<std::string, int> byName_;
+  // Looked up by every named read of a field: by the caller's text, unconverted.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  using FieldsByName = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+  FieldsByName byName_;
   KeyFields keys_{-1, -1, -1};
   std::uint32_t rowSize_ = 1;
   std::size_t count_ = 0;

@@ -55,6 +55,7 @@
 #include "platform/fs/write_guard.h"
 #include "platform/table/table_failure.h"
 #include "platform/table/table_settle.h"
+#include "platform/table/work_sharing.h"
 
 namespace platform::tabledata {
 namespace {
@@ -222,6 +223,22 @@ std::string BlockPlace(std::int64_t no, const std::string& header) {
   return place + header;
 }
 
+// Why a block's blob does not give its records, or nothing (then `out` holds
+// them). Touches only the table's layout and seal: safe on any thread.
+enum class BlobFault { None, Swapped, Changed };
+BlobFault OpenBlob(const TableData& table, const BlockEntry& entry, std::string_view blob, Block& out,
+                   std::string& payload) {
+  const RecordSeal& seal = *table.seal;
+  const std::string header = EncodeHeader(entry.saved);
+  // The blob its entry names, not one from elsewhere or from an older file.
+  if (!(seal.Share(entry.no, header + seal.Authenticator(blob)) == entry.savedShare)) return BlobFault::Swapped;
+  if (!seal.Unprotect(BlockPlace(entry.no, header), blob, payload) ||
+      !table.DecodeBlock(std::move(payload), entry.no, out) || out.ids.size() != entry.saved.count ||
+      out.ids.back() >= table.nextRowId)
+    return BlobFault::Changed;
+  return BlobFault::None;
+}
+
 // Reads blocks of records through a connection: the table's own, or one
 // that has the file attached under `schema` (a rewrite reads each block
 // inside the transaction that replaces it).
@@ -231,28 +248,19 @@ class FileBlocks : public BlockReader {
       : db_(db), schema_(std::move(schema)), path_(std::move(path)) {}
 
   bool ReadBlock(const TableData& table, const BlockEntry& entry, Block& out, std::string& error) const override {
-    if (!select_) select_ = std::make_unique<Statement>(db_, "SELECT data FROM " + schema_ + ".blocks WHERE no = ?");
-    Statement& select = *select_;
-    if (!select.Ok()) {
+    if (!Prepared()) {
       error = OnFile("读取数据表文件失败：" + SqliteError(db_), path_);
       return false;
     }
+    Statement& select = *select_;
     select.Bind(1, entry.no);
     const int rc = select.Step();
-    const RecordSeal& seal = *table.seal;
-    const std::string header = EncodeHeader(entry.saved);
     bool ok = false;
     if (rc == SQLITE_ROW) {
-      const std::string_view blob = select.Blob(0);
-      // The blob its entry names, not one from elsewhere or from an older file.
-      if (!(seal.Share(entry.no, header + seal.Authenticator(blob)) == entry.savedShare)) {
-        error = OnFile("数据表文件的记录有缺失、重复或被调换", path_);
-      } else if (!seal.Unprotect(BlockPlace(entry.no, header), blob, payload_) ||
-                 !table.DecodeBlock(std::move(payload_), entry.no, out) || out.ids.size() != entry.saved.count ||
-                 out.ids.back() >= table.nextRowId) {
-        error = OnFile("数据表文件的记录已被改动", path_);
-      } else {
-        ok = true;
+      switch (OpenBlob(table, entry, select.Blob(0), out, payload_)) {
+        case BlobFault::Swapped: error = OnFile("数据表文件的记录有缺失、重复或被调换", path_); break;
+        case BlobFault::Changed: error = OnFile("数据表文件的记录已被改动", path_); break;
+        case BlobFault::None: ok = true; break;
       }
     } else {
       error = OnFile(rc == SQLITE_DONE ? "数据表文件的记录有缺失、重复或被调换" : "数据表文件不完整或已被改动", path_);
@@ -261,7 +269,39 @@ class FileBlocks : public BlockReader {
     return ok;
   }
 
+  // The blobs are read in one read transaction (the file is locked once for
+  // the run, not once per block), then opened on two cores.
+  void ReadBlocks(const TableData& table, const std::vector<const BlockEntry*>& entries, const std::vector<Block*>& out,
+                  std::vector<char>& read) const override {
+    read.assign(entries.size(), 0);
+    if (!Prepared()) return;
+    const bool own = sqlite3_get_autocommit(db_) != 0 && Exec(db_, "BEGIN");
+    std::vector<std::string> blobs(entries.size());
+    std::vector<char> found(entries.size(), 0);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      select_->Bind(1, entries[i]->no);
+      if (select_->Step() == SQLITE_ROW) {
+        blobs[i] = std::string(select_->Blob(0));
+        found[i] = 1;
+      }
+      sqlite3_reset(select_->get());
+    }
+    if (own && !Exec(db_, "COMMIT")) Exec(db_, "ROLLBACK");
+    // The records' memory is taken here, on the caller's thread: memory taken
+    // on the helper would stay in its own pool once freed.
+    std::vector<std::string> payloads(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) payloads[i].reserve(blobs[i].size());
+    ShareWork(entries.size(), [&](std::size_t i) {
+      if (found[i]) read[i] = OpenBlob(table, *entries[i], blobs[i], *out[i], payloads[i]) == BlobFault::None;
+    });
+  }
+
  private:
+  bool Prepared() const {
+    if (!select_) select_ = std::make_unique<Statement>(db_, "SELECT data FROM " + schema_ + ".blocks WHERE no = ?");
+    return select_->Ok();
+  }
+
   sqlite3* db_;
   std::string schema_;
   std::string path_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/report/expression.h"
 
 namespace {
@@ -44,6 +46,39 @@ TEST(ReportFormatValue, NumbersOnlyWhereTheTypeOrFormatAsksForThem) {
   EXPECT_EQ(FormatValue("北京", ValueType::Text, ""), "北京");
   EXPECT_EQ(FormatValue("北京", ValueType::Text, "0.00"), "北京");
   EXPECT_EQ(FormatValue("500", ValueType::Text, "0.00"), "500.00");
+}
+
+// Every way a field's text is written reads as the number it shows, or as none.
+TEST(ReportParseNumber, ReadsTheNumberATextShowsOrNone) {
+  struct Case {
+    const char* text;
+    std::optional<double> number;
+  };
+  const Case cases[] = {{"1234.56", 1234.56},
+                        {"1,234.56", 1234.56},
+                        {" -2.5\t", -2.5},
+                        {"+4", 4.0},
+                        {".5", 0.5},
+                        {"-.5", -0.5},
+                        {"1e3", 1000.0},
+                        {"0.1", 0.1},
+                        {"0x10", 16.0},
+                        {"-0", -0.0},
+                        {"", std::nullopt},
+                        {" , ", std::nullopt},
+                        {"abc", std::nullopt},
+                        {"12abc", std::nullopt},
+                        {"1e", std::nullopt},
+                        {"--1", std::nullopt},
+                        {"+-1", std::nullopt},
+                        {"1e400", std::nullopt},
+                        {"inf", std::nullopt},
+                        {"nan", std::nullopt},
+                        {"1.2.3", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(platform::report::ParseNumber(c.text), c.number);
+  }
 }
 
 class FixedNames : public platform::report::NameResolver {

@@ -591,3 +591,55 @@ TEST_F(TableDb, WalksWhileTheTableIsHeldOpenSeeEveryChange) {
     TableCloseAll();
   }
 }
+
+// A walk reads the blocks ahead of it in runs: what another handle changes in
+// a block the walk has not reached yet is what the walk sees there, and a
+// damaged block stops the walk exactly where it lies, its records and the
+// ones after it unvisited, whatever its place in a run. A check of the whole
+// table by blocks finds the same damage.
+TEST_F(TableDb, AWalkSeesChangesAheadOfItAndStopsWhereTheDamageLies) {
+  for (const std::string password : {"", kPassword}) {
+    SCOPED_TRACE(password.empty() ? "plain" : "sealed");
+    ASSERT_TRUE(TableClose(OpenLines("w.edb", ManyLines(), password)));
+    const std::string good = tabletest::FileBytes(Path("w.edb"));
+
+    TableHandle walker = TableOpen(Path("w.edb"), password);
+    TableHandle other = TableOpen(Path("w.edb"), password);
+    ASSERT_NE(other, 0) << TableLastError();
+    std::vector<double> seen;
+    TableForEachRecord(walker, [&](const Record& r) {
+      // Records 600 and 2500 lie in blocks 2 and 9, ahead of the walk then.
+      if (r.Number() == 1) EXPECT_TRUE(TableGoTo(other, 600) && TableWriteField(other, "借方金额", Value(-6.0)));
+      if (r.Number() == 300) EXPECT_TRUE(TableGoTo(other, 2500) && TableWriteField(other, "借方金额", Value(-25.0)));
+      seen.push_back(r.Num("借方金额"));
+    });
+    ASSERT_EQ(seen.size(), std::size_t{kRecords});
+    EXPECT_EQ(seen[599], -6.0);
+    EXPECT_EQ(seen[2499], -25.0);
+    EXPECT_EQ(seen[2500], 2500.0);
+    TableCloseAll();
+    walker = TableOpen(Path("w.edb"), password);
+    ASSERT_TRUE(TableGoTo(walker, 700));
+    EXPECT_TRUE(TableReadsWhole(walker)) << TableLastError();
+    EXPECT_EQ(TableRecordNumber(walker), 700u);
+    TableCloseAll();
+
+    // Block k holds records k * 256 + 1 ... (the first is read by the open).
+    for (const int block : {1, 2, 7, 8, 9, 11}) {
+      SCOPED_TRACE("damaged block " + std::to_string(block));
+      ASSERT_TRUE(WriteFileBytes(Path("w.edb"), good));
+      Tamper(Path("w.edb"), tabletest::FlipByte("blocks", "data", 40, "no = " + std::to_string(block)));
+      walker = TableOpen(Path("w.edb"), password);
+      ASSERT_NE(walker, 0) << TableLastError();
+      std::size_t visited = 0;
+      TableForEachRecord(walker, [&](const Record&) { ++visited; });
+      EXPECT_EQ(visited, std::size_t(block) * 256);
+      EXPECT_NE(TableLastError().find("改动"), std::string::npos) << TableLastError();
+      TableCloseAll();
+      walker = TableOpen(Path("w.edb"), password);
+      EXPECT_FALSE(TableReadsWhole(walker));
+      EXPECT_NE(TableLastError().find("改动"), std::string::npos) << TableLastError();
+      TableCloseAll();
+    }
+  }
+}

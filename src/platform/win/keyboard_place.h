@@ -6,6 +6,8 @@
 #include <QWidget>
 
 class QDialog;
+class QEvent;
+class QObject;
 
 namespace platform::win {
 
@@ -32,6 +34,13 @@ void TakeKeyboard(QWidget* window);
 // last and no other window became active since (the window system may not have told Qt yet
 // that a box closed just now gave it back, or that it followed the request).
 bool HoldsKeyboard(const QWidget* window);
+
+// A key the user typed after a window asked for the keyboard and before the window system gave
+// it that window (it reached the window the keyboard was in, an owner of the one asking, or a
+// window a waiting one blocks) goes on to the window that asked: true when it did, or waits for
+// that window to reach the screen. Every such key passes here; a filter that would drop the
+// user's input asks first.
+bool SendOnTypedAhead(QObject* receiver, QEvent* event);
 
 // Whether the window was the last to ask for the keyboard (TakeKeyboard) and still shows.
 bool AskedLastForKeyboard(const QWidget* window);

@@ -417,6 +417,30 @@ void TakeKeyboard(QWidget* window) {
   if (Awaiting() == nullptr || !Awaiting()->Awaits(window)) Awaiting() = new ActivateWhenExposed(window);
 }
 
+void KeyboardTo(QWidget* widget) {
+  if (widget == nullptr || !widget->isVisible() || !widget->isEnabled()) return;
+  if (!HoldsKeyboard(widget)) TakeKeyboard(widget);
+  widget->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+bool HasFocusIn(const QWidget* widget) {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && (focus == widget || widget->isAncestorOf(focus));
+}
+}  // namespace
+
+KeyboardHandOver::KeyboardHandOver(QWidget* leaving, QWidget* heir) : heir_(heir) {
+  if (heir == nullptr || leaving == nullptr) return;
+  const QWidget* focus = QApplication::focusWidget();
+  elsewhere_ = focus && focus != heir && !HasFocusIn(leaving) && focus->window() == heir->window();
+  if (HasFocusIn(leaving)) heir->setFocus(Qt::OtherFocusReason);
+}
+
+void KeyboardHandOver::Finish() const {
+  if (heir_ && !elsewhere_) heir_->setFocus(Qt::OtherFocusReason);
+}
+
 bool HoldsKeyboard(const QWidget* window) {
   if (window == nullptr) return false;
   window = window->window();

@@ -14,6 +14,7 @@
 #include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/win/keyboard_place.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_check_box.h"
 #include "uikit/dui_edit.h"
@@ -257,7 +258,7 @@ void LoginWindow::Ok() {
     Message(result.message, result.icon);
     // A wrong password is typed again in its box, over the one refused (kept, selected).
     if (result.message == kWrongPasswordMessage && form_) {
-      form_->Window()->setFocus(Qt::OtherFocusReason);  // the drawn box takes the keys of its window
+      platform::win::KeyboardTo(form_->Window());  // the drawn box takes the keys of its window
       host_->SetFocusControl(passwordBox_->GetId());
       passwordBox_->SelectAll();
     }

@@ -533,6 +533,54 @@ TEST_F(DesktopWindows, AQuickClickOnABoxDoesNotMoveIt) {
   EXPECT_EQ(places[1].y, places[0].y);
 }
 
+// 科目设置 opened from 会计设置's menu, and "9999" typed as soon as the program shows it, before
+// the window system hands the keyboard to 一级科目编辑, which opens beside the chart and asks for
+// it: the keys, which reach the main window the chart blocks (or the chart, which a manager
+// activates as it maps it), land there whole, in the box it holds the keyboard in, and the
+// editor keeps the keyboard. Five rounds: the keys race the manager's hand-over of the keyboard.
+TEST_F(DesktopWindows, KeysTypedAsAWindowOpensReachIt) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* mainWindow = MainWidget();
+  const QPoint settings = e2e::ScreenMiddleOf(mainWindow, main->Link(7).GetRect());  // 会计设置
+  for (int round = 1; round <= 5; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow); })) << "the main window lost the keyboard";
+    bool driven = false;
+    driver.DriveForm(accounts::kAccountChartFormName, [&](Form&) {
+      driven = true;
+      x.Type("9999");
+      Form* editor = nullptr;
+      ASSERT_TRUE(BecomesTrue([&] {
+        editor = platform::forms::FindForm(accounts::kAccountEditorFormName);
+        return editor && StackPlace(x, editor->Window()) >= 0;
+      })) << "一级科目编辑 did not open";
+      // What its boxes hold, those that hold anything.
+      const auto typed = [&] {
+        std::string boxes;
+        for (const char* box : {"编号框", "快捷框", "名称框"})
+          if (!editor->Text(box).empty())
+            boxes += std::string(boxes.empty() ? "" : ", ") + box + " " + editor->Text(box);
+        return boxes;
+      };
+      std::string boxes;
+      EXPECT_TRUE(BecomesTrue([&] {
+        boxes = typed();
+        return KeyboardIn(x, editor->Window()) && boxes == "编号框 9999";
+      })) << "一级科目编辑 holds \""
+          << boxes << "\"" << (KeyboardIn(x, editor->Window()) ? "" : ", without the keyboard") << "; "
+          << e2e::KeyboardPlaceOf(x);
+      // Held for good: a manager that hands the keyboard on as it maps the chart does so now.
+      EXPECT_FALSE(BecomesTrue([&] { return !KeyboardIn(x, editor->Window()); }, testsupport::kManagerQuietSpellMs))
+          << "the editor lost the keyboard; " << e2e::KeyboardPlaceOf(x);
+      SaveScreen("desk_typed_ahead_" + std::to_string(round));
+      editor->SetText("编号框", "");  // nothing typed left to ask about at the close
+    });
+    ASSERT_TRUE(ClickMenuItem(settings, {"科目设置"})) << "the menu of 会计设置 showed no 科目设置";
+    EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "科目设置 did not open";
+    driver.DriveForm(accounts::kAccountChartFormName, {});
+  }
+}
+
 // A second start says "系统正在运行！不能重复启动" and brings the running copy's main window
 // to the front: from minimised under a window manager, from under another window without.
 TEST_F(DesktopWindows, ASecondStartBringsTheRunningCopyToTheFront) {

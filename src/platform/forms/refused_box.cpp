@@ -31,8 +31,7 @@ void SelectAllIn(QWidget* box) {
 
 void KeyboardToBoxSelected(QWidget* box) {
   if (box == nullptr || !box->isVisible() || !box->isEnabled()) return;
-  platform::win::TakeKeyboard(box->window());
-  box->setFocus(Qt::OtherFocusReason);
+  platform::win::KeyboardTo(box);
   SelectAllIn(box);
 }
 

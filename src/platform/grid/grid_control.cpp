@@ -1,7 +1,6 @@
 #include "platform/grid/grid_control.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHelpEvent>
@@ -18,6 +17,7 @@
 #include "platform/colour/colour.h"
 #include "platform/grid/cell_text.h"
 #include "platform/grid/grid_painter.h"
+#include "platform/win/keyboard_place.h"
 #include "platform/win/win.h"
 
 namespace platform::grid {
@@ -50,17 +50,6 @@ constexpr int kResizeGrip = 3;  // pixels either side of a border that start a r
 // Shift+Tab, which most keyboards deliver as Backtab.
 bool IsBackTab(const QKeyEvent& key) {
   return key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && (key.modifiers() & Qt::ShiftModifier));
-}
-// The editor or a part of it (a combo box's line) has the keyboard.
-bool EditorHoldsKeyboard(const QWidget* editor) {
-  const QWidget* focus = QApplication::focusWidget();
-  return focus && (focus == editor || editor->isAncestorOf(focus));
-}
-// The user put the keyboard in another box of the grid's window (a click, a shortcut): the
-// edit ended there, and the keyboard stays where it went.
-bool KeyboardInAnotherBox(const QWidget* grid, const QWidget* editor) {
-  const QWidget* focus = QApplication::focusWidget();
-  return focus && focus != grid && !EditorHoldsKeyboard(editor) && focus->window() == grid->window();
 }
 }  // namespace
 
@@ -573,10 +562,10 @@ bool GridControl::commitEdit() {
   QWidget* w = editor_;
   editor_.clear();
   w->removeEventFilter(this);
-  const bool keyboardElsewhere = KeyboardInAnotherBox(this, w);
-  // The grid takes the keyboard before the editor hides: a focused widget that hides hands
-  // the keyboard on as Tab would, and here that would step a cell.
-  if (EditorHoldsKeyboard(w)) setFocus(Qt::OtherFocusReason);
+  // The grid takes the keyboard on, unless the user put it in another box of the window (a
+  // click, a shortcut): the edit ended there. Taken before the editor hides: a focused widget
+  // that hides hands the keyboard on as Tab would, and here that would step a cell.
+  const platform::win::KeyboardHandOver keyboard(w, this);
   w->hide();
   w->deleteLater();
   const int r = editRow_, c = editColumn_;
@@ -595,7 +584,7 @@ bool GridControl::commitEdit() {
     }
   }
   committing_ = false;
-  if (!keyboardElsewhere) setFocus(Qt::OtherFocusReason);
+  keyboard.Finish();
   if (model_.isValid(r, c) && !stored) {
     if (!typeTakes) emit entryRefused(r, c, value);
     // Told (by the hook or the owner) and handed back: the text is mended where it was typed.
@@ -645,11 +634,10 @@ void GridControl::cancelEdit() {
   QWidget* w = editor_;
   editor_.clear();
   w->removeEventFilter(this);
-  const bool keyboardElsewhere = KeyboardInAnotherBox(this, w);
-  if (EditorHoldsKeyboard(w)) setFocus(Qt::OtherFocusReason);  // before it hides, as in commitEdit
+  const platform::win::KeyboardHandOver keyboard(w, this);  // as in commitEdit
   w->hide();
   w->deleteLater();
-  if (!keyboardElsewhere) setFocus(Qt::OtherFocusReason);
+  keyboard.Finish();
 }
 
 bool GridControl::eventFilter(QObject* watched, QEvent* event) {

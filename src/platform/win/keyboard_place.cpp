@@ -1,14 +1,18 @@
 #include "platform/win/keyboard_place.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/win/modal_front.h"
@@ -180,11 +184,172 @@ int& ActivationsWhenAsked() {
   return when;
 }
 
+// Keys typed ahead. A window that asks for the keyboard (it opens, it comes back) is where the
+// user's next keys belong, but the window system hands it the keyboard a moment later: a
+// manager maps it first, and may give the keyboard to an owner it maps after it. Keys typed
+// meanwhile reach the window the keyboard was in (the one the window was opened from, one a
+// waiting window blocks) or the asker's owner; they go on to the widget of the asker that has
+// its focus: at once when the asker is on the screen, else as it gets there. Nothing waits on
+// anything else: a request given up (the asker hides, the user presses elsewhere) sends what
+// it held where it was going.
+class TypedAhead : public QObject {
+ public:
+  TypedAhead() { qApp->installEventFilter(this); }
+
+  // A request for the keyboard: keys typed from now on, and those held, are for `window`.
+  void Asked(QWidget* window) {
+    if (window == asker_ && Pending()) return;
+    asker_ = window;
+    from_ = QApplication::activeWindow() != window ? QApplication::activeWindow() : nullptr;
+    hadKeyboard_ = HasQtsKeyboard(window);
+    ownersOnTheirWay_.clear();
+    for (QWidget* owner : OwnersOf(window))
+      if (!OnScreen(owner)) ownersOnTheirWay_.emplace_back(owner);
+    SendHeldIfOnScreen();
+  }
+
+  // True when the key was the asker's: sent on to it, held for it, or (a shortcut check)
+  // answered so that the key itself comes.
+  bool Take(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) ||
+        !event->spontaneous() || !receiver->isWidgetType() || !Pending())
+      return false;
+    QWidget* typedIn = static_cast<QWidget*>(receiver)->window();
+    if (typedIn == asker_ || BelongsTo(typedIn, asker_)) {
+      SendHeld();  // the window system caught up: what was held comes first
+      return false;
+    }
+    if (!MeantForTheAsker(typedIn)) return false;
+    event->accept();  // a shortcut check answered here keeps the key from any shortcut
+    if (type == QEvent::ShortcutOverride) return true;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    held_.push_back(
+        {receiver, std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                                               key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+                                               key->isAutoRepeat(), key->count())});
+    SendHeldIfOnScreen();
+    return true;
+  }
+
+  // Qt heard the keyboard moved to `now`. Once the asker had it, a move elsewhere is the user's
+  // (a click on a manager's frame, another program) and ends the request; but a manager hands
+  // the keyboard to a window it maps, and an owner of the asker that was not on the screen yet
+  // when it asked does so once: keys typed meanwhile reach that owner and are still the asker's.
+  void Moved(QWindow* now) {
+    if (!Pending()) return;
+    if (now != nullptr && now == asker_->windowHandle()) {
+      hadKeyboard_ = true;
+      SendHeld();
+      return;
+    }
+    if (!hadKeyboard_) return;
+    const QWidget* to = now ? TopLevelOf(now) : nullptr;
+    const auto mapped = std::find(ownersOnTheirWay_.begin(), ownersOnTheirWay_.end(), to);
+    if (to != nullptr && mapped != ownersOnTheirWay_.end())
+      ownersOnTheirWay_.erase(mapped);
+    else
+      GiveUp();
+  }
+
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (!Pending()) return false;
+    if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && receiver->isWidgetType()) {
+      // The user put the keyboard where they pressed: the request is over.
+      if (BelongsTo(static_cast<QWidget*>(receiver)->window(), asker_)) SendHeld();
+      GiveUp();
+      return false;
+    }
+    if (event->type() == QEvent::Expose && receiver == asker_->windowHandle()) SendHeldIfOnScreen();
+    return Take(receiver, event);
+  }
+
+ private:
+  struct Held {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QKeyEvent> key;
+  };
+
+  bool Pending() const { return asker_ && asker_->isVisible() && !asker_->isMinimized(); }
+
+  static bool HasQtsKeyboard(const QWidget* window) {
+    return QGuiApplication::focusWindow() != nullptr && QGuiApplication::focusWindow() == window->windowHandle();
+  }
+
+  // Keys that reach the window the asker was opened from, one of its owners, or a window a
+  // waiting window blocks, are the asker's; the shortcut windows of the moment are not.
+  bool MeantForTheAsker(const QWidget* typedIn) const {
+    const Qt::WindowType type = typedIn->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip) return false;
+    if (typedIn == from_ || BelongsTo(asker_, typedIn)) return true;
+    const QWidget* waiting = WaitingWindow();
+    return waiting != nullptr && !BelongsTo(typedIn, waiting);
+  }
+
+  void SendHeldIfOnScreen() {
+    if (Pending() && OnScreen(asker_)) SendHeld();
+  }
+
+  // The widget of the asker that has its focus, or takes it first once the asker has the keyboard.
+  QWidget* Target() const {
+    QWidget* focus = asker_->focusWidget();
+    if (focus == nullptr || focus->window() != asker_ || !focus->isVisible() || !focus->isEnabled()) {
+      for (QWidget* next = asker_->nextInFocusChain(); next && next != asker_; next = next->nextInFocusChain())
+        if (next->window() == asker_ && next->isVisible() && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus)) {
+          next->setFocus(Qt::TabFocusReason);
+          return next;
+        }
+      return asker_;
+    }
+    return focus;
+  }
+
+  void SendHeld() {
+    const std::vector<Held> keys = std::exchange(held_, {});
+    for (const Held& key : keys) {
+      if (!Pending()) return;
+      QCoreApplication::sendEvent(Target(), key.key.get());
+    }
+  }
+
+  // Held keys go where they were going, as far as that window takes input.
+  void GiveUp() {
+    asker_ = nullptr;
+    from_ = nullptr;
+    const std::vector<Held> keys = std::exchange(held_, {});
+    const QWidget* waiting = WaitingWindow();
+    for (const Held& key : keys) {
+      auto* receiver = qobject_cast<QWidget*>(key.receiver.data());
+      if (receiver && (waiting == nullptr || BelongsTo(receiver->window(), waiting)))
+        QCoreApplication::sendEvent(receiver, key.key.get());
+    }
+  }
+
+  QPointer<QWidget> asker_;
+  QPointer<QWidget> from_;                           // the window the keyboard was in when the asker asked
+  bool hadKeyboard_ = false;                         // Qt heard the asker has the keyboard since it asked
+  std::vector<QPointer<QWidget>> ownersOnTheirWay_;  // not on the screen yet when it asked
+  std::vector<Held> held_;
+};
+
+TypedAhead* KeysTypedAhead() {
+  static QPointer<TypedAhead> keys;
+  if (!keys && qApp) {
+    keys = new TypedAhead;
+    keys->setParent(qApp);
+  }
+  return keys;
+}
+
 void CountActivations() {
   static bool counting = false;
   if (counting || qApp == nullptr) return;
   counting = true;
-  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] { ++ActivationsHeard(); });
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* now) {
+    ++ActivationsHeard();
+    if (TypedAhead* keys = KeysTypedAhead()) keys->Moved(now);
+  });
   QObject::connect(qApp, &QObject::destroyed, [] { counting = false; });
 }
 
@@ -245,16 +410,46 @@ void TakeKeyboard(QWidget* window) {
   CountActivations();
   LastAsked() = window;
   ActivationsWhenAsked() = ActivationsHeard();
+  if (TypedAhead* keys = KeysTypedAhead()) keys->Asked(window);
   CancelAwaiting(window);
   if (ReadyForKeyboard(window)) return Activate(window);
   window->winId();  // the native window, whose exposure is awaited
   if (Awaiting() == nullptr || !Awaiting()->Awaits(window)) Awaiting() = new ActivateWhenExposed(window);
 }
 
+void KeyboardTo(QWidget* widget) {
+  if (widget == nullptr || !widget->isVisible() || !widget->isEnabled()) return;
+  if (!HoldsKeyboard(widget)) TakeKeyboard(widget);
+  widget->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+bool HasFocusIn(const QWidget* widget) {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && (focus == widget || widget->isAncestorOf(focus));
+}
+}  // namespace
+
+KeyboardHandOver::KeyboardHandOver(QWidget* leaving, QWidget* heir) : heir_(heir) {
+  if (heir == nullptr || leaving == nullptr) return;
+  const QWidget* focus = QApplication::focusWidget();
+  elsewhere_ = focus && focus != heir && !HasFocusIn(leaving) && focus->window() == heir->window();
+  if (HasFocusIn(leaving)) heir->setFocus(Qt::OtherFocusReason);
+}
+
+void KeyboardHandOver::Finish() const {
+  if (heir_ && !elsewhere_) heir_->setFocus(Qt::OtherFocusReason);
+}
+
 bool HoldsKeyboard(const QWidget* window) {
   if (window == nullptr) return false;
   window = window->window();
   return window->isActiveWindow() || KeyboardWindow() == window;
+}
+
+bool SendOnTypedAhead(QObject* receiver, QEvent* event) {
+  TypedAhead* keys = KeysTypedAhead();
+  return keys != nullptr && keys->Take(receiver, event);
 }
 
 bool AskedLastForKeyboard(const QWidget* window) {

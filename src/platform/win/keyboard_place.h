@@ -6,6 +6,8 @@
 #include <QWidget>
 
 class QDialog;
+class QEvent;
+class QObject;
 
 namespace platform::win {
 
@@ -28,10 +30,35 @@ class KeyboardPlace {
 // the screen, else as soon as it gets there.
 void TakeKeyboard(QWidget* window);
 
+// The keyboard in `widget`, wherever it was: its window asks for it unless it holds it already,
+// and the widget has the focus in it (a refusal that names a box, a password to type again).
+void KeyboardTo(QWidget* widget);
+
+// A widget that may hold the keyboard goes away (a cell's editor closing) and `heir`, of the
+// same window, takes the keyboard on, unless the user put it in another widget of that window
+// meanwhile (a click on another box ended the edit): there it stays. Made before `leaving`
+// hides (a focused widget that hides hands the keyboard on as Tab would); Finish once it went.
+class KeyboardHandOver {
+ public:
+  KeyboardHandOver(QWidget* leaving, QWidget* heir);
+  void Finish() const;
+
+ private:
+  QPointer<QWidget> heir_;
+  bool elsewhere_ = false;
+};
+
 // Whether the window has the keyboard: it is the active window, or it asked for the keyboard
 // last and no other window became active since (the window system may not have told Qt yet
 // that a box closed just now gave it back, or that it followed the request).
 bool HoldsKeyboard(const QWidget* window);
+
+// A key the user typed after a window asked for the keyboard and before the window system gave
+// it that window (it reached the window the keyboard was in, an owner of the one asking, or a
+// window a waiting one blocks) goes on to the window that asked: true when it did, or waits for
+// that window to reach the screen. Every such key passes here; a filter that would drop the
+// user's input asks first.
+bool SendOnTypedAhead(QObject* receiver, QEvent* event);
 
 // Whether the window was the last to ask for the keyboard (TakeKeyboard) and still shows.
 bool AskedLastForKeyboard(const QWidget* window);

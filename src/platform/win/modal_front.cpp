@@ -408,6 +408,7 @@ class Guard : public QObject {
     // The user's input only: what the program sends itself goes where it is sent.
     if (!event->spontaneous() || !IsInput(event->type()) || MayTakeInput(widget->window(), waiting->window))
       return false;
+    if (SendOnTypedAhead(widget, event)) return true;  // typed for a window on its way to the screen
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
       BringAllBackSoon(widget->window(), true);
     event->accept();  // a shortcut override taken here keeps the key from any shortcut

@@ -11,20 +11,25 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
+#include <ostream>
+#include <string>
 
+#include "platform/win/modal_front.h"
 #include "support/event_waits.h"
 
 namespace {
 
 struct TypingWindow {
-  TypingWindow() {
+  explicit TypingWindow(bool show = true) {
     window.resize(300, 200);
     new QLineEdit(&window);
     typing = new QLineEdit(&window);
     typing->move(0, 40);
+    typing->setFocus();
+    if (!show) return;
     window.show();
     window.activateWindow();
-    typing->setFocus();
   }
   bool HasKeyboard() const { return QApplication::activeWindow() == &window && QApplication::focusWidget() == typing; }
   QWidget window;
@@ -115,6 +120,61 @@ TEST(KeyboardPlace, AWindowClickedWhileAnotherAwaitsTheScreenKeepsTheKeyboard) {
   testsupport::AfterARoundTrip();
   EXPECT_TRUE(main.HasKeyboard()) << "the window that showed late took the keyboard from the one clicked";
 }
+
+// Keys typed right after a window asked for the keyboard, before the window system gave it
+// that window, reach the window the keyboard is still in; they land in the window that asked,
+// whole and in order: at once when it is on the screen, as it gets there when it is not yet,
+// also when it waits as a modal window that blocks the window they reached. A press on the
+// window left before the one asking is on the screen turns the user back to it: the keys go
+// there, none kept back.
+struct TypedAheadCase {
+  const char* name;
+  bool modal;     // the window asking waits as a modal one
+  bool late;      // it asks as it shows, before it is on the screen
+  bool turnAway;  // the user presses in the window left before the asking one shows
+  const char* asking;
+  const char* left;
+};
+
+void PrintTo(const TypedAheadCase& c, std::ostream* out) { *out << c.name; }
+
+class KeysTypedAhead : public testing::TestWithParam<TypedAheadCase> {};
+
+TEST_P(KeysTypedAhead, LandWhereTheKeyboardWasAskedFor) {
+  const TypedAheadCase& c = GetParam();
+  TypingWindow main;
+  ASSERT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
+  TypingWindow asking(!c.late);
+  if (!c.late) {
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return asking.HasKeyboard(); }));
+    platform::win::TakeKeyboard(&main.window);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return main.HasKeyboard(); }));
+  } else {
+    asking.window.show();
+  }
+
+  platform::win::TakeKeyboard(&asking.window);  // no event read since
+  std::optional<platform::win::ModalInFront> front;
+  if (c.modal) front.emplace(&asking.window);
+  if (c.late) ASSERT_FALSE(asking.window.windowHandle()->isExposed()) << "on the screen at once: nothing awaited";
+  QTest::keyClicks(main.typing, "90");
+  if (c.turnAway) QTest::mouseClick(main.typing, Qt::LeftButton);
+  QTest::keyClicks(main.typing, "74");
+  EXPECT_TRUE(testsupport::PumpUntil([&] { return asking.window.windowHandle()->isExposed(); }));
+  testsupport::AfterARoundTrip();
+  EXPECT_EQ(asking.typing->text().toStdString(), c.asking);
+  EXPECT_EQ(main.typing->text().toStdString(), c.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardPlace, KeysTypedAhead,
+                         testing::Values(TypedAheadCase{"BesideOnTheScreen", false, false, false, "9074", ""},
+                                         TypedAheadCase{"ModalOnTheScreen", true, false, false, "9074", ""},
+                                         TypedAheadCase{"BesideOnItsWay", false, true, false, "9074", ""},
+                                         TypedAheadCase{"ModalOnItsWay", true, true, false, "9074", ""},
+                                         TypedAheadCase{"TurnedAwayFromBeforeItShows", false, true, true, "", "9074"}),
+                         [](const testing::TestParamInfo<TypedAheadCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(KeyboardPlace, AGoneWindowGetsNothingBack) {
   platform::win::KeyboardPlace place;

@@ -164,6 +164,9 @@ bool MainWindow::Start() {
     // stay with the closed box, on no window).
     platform::AskRunningCopyToFront(*lock_);
     uikit::ShowMessageBox(kit, window, refusal);
+    // The closed box leaves the screen first: a window manager that hands the keyboard on as it
+    // goes does so before the running copy asks for its window in front, not after.
+    platform::forms::ProcessEvents();
     platform::AskRunningCopyToFront(*lock_);
     lock_.reset();
     return false;

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "documents/document_window.h"
 #include "documents/travel_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -29,6 +31,7 @@
 #include "screen_checks.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
+#include "uikit/dui_image_button.h"
 
 namespace {
 
@@ -78,6 +81,11 @@ class SecondStart : public e2e::ScreenProgramTest {
       form = platform::forms::FindForm(documents::kTravelWindowName);
       return form && e2e::StackPlace(x, form->Window()) >= 0;
     });
+    return form ? form->Window() : nullptr;
+  }
+  // 财务单据, owned by the main window, opened by a click on its tile.
+  QWidget* DocumentsInFront() {
+    platform::forms::Form* form = e2e::OpenByHand(*main->Form(), main->Tile(6), documents::kDocumentsWindowName);
     return form ? form->Window() : nullptr;
   }
 };
@@ -139,6 +147,46 @@ TEST_P(TheKeyboardAfterARefusedSecondStart, ReturnsToTheRunningCopysFrontWindow)
 INSTANTIATE_TEST_SUITE_P(Fronts, TheKeyboardAfterARefusedSecondStart,
                          testing::Values(FrontCase{"MainWindow", &SecondStart::MainInFront},
                                          FrontCase{"Travel", &SecondStart::TravelInFront}),
+                         [](const testing::TestParamInfo<FrontCase>& info) { return info.param.name; });
+
+// A window manager moves the keyboard on its own as a window goes (xfwm4 to the main window
+// when a box closes, also just after the program asked for its window in front): the program
+// passes it on to the window it asked for, which stands above the main window, and a typed key
+// reaches it. The documents window is owned by the main window, the travel window is not. The
+// user's own turn to the main window (its task-bar entry) raises it, and the keyboard stays there.
+class TheKeyboardAfterTheManagersOwnMove : public SecondStart, public testing::WithParamInterface<FrontCase> {};
+
+TEST_P(TheKeyboardAfterTheManagersOwnMove, GoesOnToTheWindowInFront) {
+  if (!x.WindowManagerRuns()) GTEST_SKIP() << "a window manager's own move";
+  SignInByKeys();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const QPointer<QWidget> front = (this->*GetParam().open)();
+  ASSERT_NE(front, nullptr) << "the front window did not open";
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, front) && e2e::MappedAbove(x, front, MainWidget()); }))
+      << "the front window opened without the keyboard; " << e2e::KeyboardPlaceOf(x);
+  // The program asks for its window in front again, as after a box or another copy's request.
+  platform::win::TakeKeyboard(front);
+  x.FocusAsWindowManager(MainWidget()->winId());
+  EXPECT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, front) && e2e::MappedAbove(x, front, MainWidget()); }))
+      << "the keyboard stayed where the manager put it: " << e2e::KeyboardPlaceOf(x);
+  KeyPressWatch watch;
+  x.Key(XK_Shift_L);
+  EXPECT_TRUE(BecomesTrue([&] { return watch.lastWindow == front; })) << "a typed key did not reach it";
+  SaveScreen(std::string("manager_move_passed_on_to_") + GetParam().name);
+  if (front->windowHandle()->transientParent() == MainWidget()->windowHandle()) return;
+
+  x.ActivateAsTaskBar(MainWidget()->winId());
+  EXPECT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, MainWidget()) && e2e::MappedAbove(x, MainWidget(), front); }))
+      << "the main window's task-bar entry; " << e2e::KeyboardPlaceOf(x);
+  watch.lastWindow = nullptr;
+  x.Key(XK_Shift_L);
+  EXPECT_TRUE(BecomesTrue([&] { return watch.lastWindow == MainWidget(); }))
+      << "a typed key did not reach the main window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fronts, TheKeyboardAfterTheManagersOwnMove,
+                         testing::Values(FrontCase{"Travel", &SecondStart::TravelInFront},
+                                         FrontCase{"Documents", &SecondStart::DocumentsInFront}),
                          [](const testing::TestParamInfo<FrontCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <memory>
@@ -16,11 +18,14 @@
 #include <vector>
 
 #include "platform/win/modal_front.h"
+#include "platform/win/stacking_order.h"
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
 #include "platform/win/window_owners.h"
 
 #ifdef TAVRIN_HAVE_XCB
+#include <xcb/xcb.h>
+
 #include <cstdint>
 #include <optional>
 
@@ -342,6 +347,76 @@ TypedAhead* KeysTypedAhead() {
   return keys;
 }
 
+// The last request's moment, whether the user pressed or typed since, and how often a
+// manager's own move of the keyboard was passed on to the window asked for since.
+struct LastRequest {
+  QElapsedTimer made;
+  bool input = false;
+  int passedOn = 0;
+};
+
+LastRequest& Request() {
+  static LastRequest request;
+  return request;
+}
+
+// How long after a request a window manager's own move of the keyboard is taken for its
+// answer to the window that went (a box closed) rather than for the user's turn.
+constexpr qint64 kManagerAnswerMs = 5000;
+
+// Whether `window` still has the keyboard on the server (another program's window that maps
+// now takes it) and stands below `above`, which the server still has mapped (a manager
+// minimising it hands the keyboard on before it unmaps it).
+bool HoldsItBelow(QWidget* window, QWidget* above) {
+#ifdef TAVRIN_HAVE_XCB
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr || above->internalWinId() == 0 || window->internalWinId() == 0 ||
+      !ServerHasMapped(c, xcb_window_t(above->internalWinId())) ||
+      !ServerHasFocusIn(c, xcb_window_t(window->internalWinId())))
+    return false;
+  std::vector<QWidget*> both{above, window};
+  SortByStacking(both);
+  return both.back() == above;
+#else
+  (void)window;
+  (void)above;
+  return false;
+#endif
+}
+
+// A window manager moves the keyboard on its own when a window goes: xfwm4 hands it to the
+// owner of a box that closes, or to a window of its choosing when another program's box
+// closes, also after the program asked for its window in front, whose request it then
+// follows first. Such a move to a window the one asked for stands above, soon after the
+// request and with no press or key from the user since, is passed on to the window asked
+// for. A user who turns to a window by a click or a task bar raises it: that move stays.
+// While a modal window waits its family's own rules decide (ModalInFront).
+void PassOnTheManagersMove(QWindow* now) {
+  QWidget* const moved = now ? TopLevelOf(now) : nullptr;
+  QWidget* const asked = LastAsked();
+  const LastRequest& request = Request();
+  if (moved == nullptr || asked == nullptr || moved == asked || !WindowManagerPresent() || WaitingWindow() ||
+      request.input || request.passedOn >= 2 || !request.made.isValid() || request.made.elapsed() > kManagerAnswerMs ||
+      moved->windowType() == Qt::Popup || moved->windowType() == Qt::ToolTip || asked->isMinimized() ||
+      !OnScreen(asked) || !HoldsItBelow(moved, asked))
+    return;
+  const int passedOn = request.passedOn + 1;
+  TakeKeyboard(asked);
+  Request().passedOn = passedOn;
+}
+
+// The user's own presses and keys: a move of the keyboard after one is the user's.
+class UserInputWatch : public QObject {
+ public:
+  explicit UserInputWatch(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->spontaneous() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+      Request().input = true;
+    return false;
+  }
+};
+
 void CountActivations() {
   static bool counting = false;
   if (counting || qApp == nullptr) return;
@@ -349,7 +424,14 @@ void CountActivations() {
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* now) {
     ++ActivationsHeard();
     if (TypedAhead* keys = KeysTypedAhead()) keys->Moved(now);
+    // After the event at hand: the manager's other steps of the moment (a raise, an unmapping)
+    // reach the server first.
+    const QPointer<QWindow> moved = now;
+    QTimer::singleShot(0, qApp, [moved] {
+      if (moved && QGuiApplication::focusWindow() == moved) PassOnTheManagersMove(moved);
+    });
   });
+  new UserInputWatch(qApp);
   QObject::connect(qApp, &QObject::destroyed, [] { counting = false; });
 }
 
@@ -409,6 +491,8 @@ void TakeKeyboard(QWidget* window) {
   window = window->window();
   CountActivations();
   LastAsked() = window;
+  Request() = {};
+  Request().made.start();
   ActivationsWhenAsked() = ActivationsHeard();
   if (TypedAhead* keys = KeysTypedAhead()) keys->Asked(window);
   CancelAwaiting(window);

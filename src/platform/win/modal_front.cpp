@@ -202,12 +202,7 @@ bool MappedOnServer(const QWidget* window) {
 #ifdef TAVRIN_HAVE_XCB
   xcb_connection_t* c = X11Connection();
   if (c == nullptr || window->internalWinId() == 0) return window->isVisible();
-  xcb_get_window_attributes_reply_t* reply =
-      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(window->internalWinId())), nullptr);
-  if (reply == nullptr) return false;
-  const bool mapped = reply->map_state != XCB_MAP_STATE_UNMAPPED;
-  std::free(reply);
-  return mapped;
+  return ServerHasMapped(c, xcb_window_t(window->internalWinId()));
 #else
   return window->isVisible();
 #endif
@@ -220,16 +215,7 @@ bool KeyboardOnServerIn(const QWidget* window) {
 #ifdef TAVRIN_HAVE_XCB
   xcb_connection_t* c = X11Connection();
   if (c == nullptr || window->internalWinId() == 0) return window->isActiveWindow();
-  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-  if (reply == nullptr) return false;
-  const xcb_window_t focus = reply->focus;
-  std::free(reply);
-  const auto own = xcb_window_t(window->internalWinId());
-  // The focus may be on a window inside it; its parents are looked up to the root.
-  xcb_window_t at = focus;
-  for (int depth = 0; depth < 16 && at != XCB_NONE; ++depth, at = ParentOnServer(c, at))
-    if (at == own) return true;
-  return false;
+  return ServerHasFocusIn(c, xcb_window_t(window->internalWinId()));
 #else
   return window->isActiveWindow();
 #endif

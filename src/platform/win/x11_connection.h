@@ -41,6 +41,29 @@ inline xcb_window_t ParentOnServer(xcb_connection_t* c, xcb_window_t window) {
   return parent;
 }
 
+// Whether the server has the window mapped now: asked of the server itself, since its events
+// about the window (a window manager's unmapping, say) may still be on their way to the program.
+inline bool ServerHasMapped(xcb_connection_t* c, xcb_window_t window) {
+  xcb_get_window_attributes_reply_t* reply =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+  if (reply == nullptr) return false;
+  const bool mapped = reply->map_state != XCB_MAP_STATE_UNMAPPED;
+  std::free(reply);
+  return mapped;
+}
+
+// Whether the server has the keyboard focus in the window (or a window inside it) now.
+inline bool ServerHasFocusIn(xcb_connection_t* c, xcb_window_t window) {
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  if (reply == nullptr) return false;
+  // The focus may be on a window inside it; its parents are looked up to the root.
+  xcb_window_t at = reply->focus;
+  std::free(reply);
+  for (int depth = 0; depth < 16 && at != XCB_NONE; ++depth, at = ParentOnServer(c, at))
+    if (at == window) return true;
+  return false;
+}
+
 // A request to the window manager about `window` (EWMH and ICCCM client messages of
 // 32-bit fields), sent to the root window, where the manager redirects its substructure.
 inline void SendToWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,

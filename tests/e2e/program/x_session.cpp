@@ -254,6 +254,13 @@ void XSession::ActivateAsTaskBar(unsigned long window) {
   std::this_thread::sleep_for(4 * kInputPause);
 }
 
+void XSession::FocusAsWindowManager(unsigned long window) {
+  if (!display_) return;
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  XSync(display_, False);
+  std::this_thread::sleep_for(4 * kInputPause);
+}
+
 void XSession::MinimiseAsTaskBar(unsigned long window) {
   if (!display_) return;
   XIconifyWindow(display_, window, DefaultScreen(display_));

@@ -63,6 +63,9 @@ class XSession {
   // What a task-bar click does: asks the window manager to activate the window
   // (_NET_ACTIVE_WINDOW from a pager), which brings a minimised window back.
   void ActivateAsTaskBar(unsigned long window);
+  // What a window manager does on its own as a window goes (xfwm4 as a box closes): the keyboard
+  // focus put on another window, which is not raised.
+  void FocusAsWindowManager(unsigned long window);
   // What a task bar's minimise does: asks the window manager to iconify the window
   // (WM_CHANGE_STATE IconicState, as XIconifyWindow sends it).
   void MinimiseAsTaskBar(unsigned long window);

@@ -142,7 +142,8 @@ TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
       x.ActivateAsTaskBar(window->winId());
     else
       ClickDrawnOnScreen(MainWidget(), main->Tile(5));
-    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); })) << "not brought back";
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); }))
+        << "not brought back: iconic " << x.Iconic(window->winId()) << ", " << e2e::KeyboardPlaceOf(x);
   }
   EXPECT_TRUE(BecomesTrue([&] { return QApplication::focusWidget() == focusBefore; }))
       << "the keyboard is not where it was";

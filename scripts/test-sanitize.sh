@@ -25,11 +25,16 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 # scripts/leak-suppressions.txt, never the program's own code. A test program
 # whose tests all passed and whose leak check then could not run (clang 14's
 # LeakSanitizer crashing on a library's thread-local block now and then) runs
-# again: scripts/lsan-tracer-rerun.sh, the test programs' launcher.
+# again: scripts/lsan-tracer-rerun.sh, the test programs' launcher. It also
+# notes every sanitizer report it sees in build-sanitize/sanitizer-reports.txt,
+# and any report there fails the run, also one of a test that passed when run
+# again.
 asan_options="detect_leaks=1:detect_stack_use_after_return=1"
 export ASAN_OPTIONS="$asan_options:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/leak-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export SANITIZER_REPORTS="$PWD/build-sanitize/sanitizer-reports.txt"
+rm -f "$SANITIZER_REPORTS"
 jobs="${JOBS:-$(nproc)}"
 status=0
 # As scripts/test.sh runs them: everything but the end-to-end tests offscreen,
@@ -39,10 +44,15 @@ status=0
 # Without the strict string checks there: on X, libxkbcommon-x11 copies the
 # keymap's names with strndup from buffers that end without a zero byte, as
 # strndup allows, which those checks take for a read past the end.
+# A window test that fails is run once more, as scripts/test.sh does: a
+# sanitized program is two to three times slower, and on a loaded machine the
+# window manager can take a focus request or a click late. A fault of the program
+# fails both runs, and a sanitizer's report of either run fails the script below.
 source scripts/x-server-pool.sh
 start_x_server_pool "$jobs"
 (cd build-sanitize && ASAN_OPTIONS="$asan_options" QT_QPA_PLATFORM=xcb ctest -L e2e -j "$jobs" \
-  --resource-spec-file "$x_server_pool_resources" --output-on-failure --timeout 1200) || status=1
+  --resource-spec-file "$x_server_pool_resources" --output-on-failure --timeout 1200 --repeat until-pass:2) ||
+  status=1
 DISPLAY=":$x_server_pool_first" ASAN_OPTIONS="$asan_options" QT_QPA_PLATFORM=xcb \
   scripts/lsan-tracer-rerun.sh build-sanitize/tests/core_tests \
   --gtest_filter=file:window_helpers_test || status=1
@@ -65,4 +75,9 @@ for f in build-sanitize/fuzz/*_fuzz; do
     status=1
   fi
 done
+if [ -s "$SANITIZER_REPORTS" ]; then
+  echo "Sanitizer reports (also of tests that passed when run again):" >&2
+  cat "$SANITIZER_REPORTS" >&2
+  status=1
+fi
 exit $status

@@ -1,10 +1,12 @@
 #include "vouchers/summary_window.h"
 
 #include <QAbstractScrollArea>
+#include <QLineEdit>
 #include <QPoint>
 #include <QRect>
 #include <QScrollBar>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -139,6 +141,7 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   void AttachKit();
   void KitClicked(const uikit::KitControlEvent& event);
   void ToggleMonthPicker();
+  void ChooseMonthAfterClick();
   void ShowMonthPicker(bool shown);
   bool EditingMonth() const;
   void MonthKey(Event& e);
@@ -282,6 +285,13 @@ void SummaryWindow::KitClicked(const uikit::KitControlEvent& event) {
 
 void SummaryWindow::ToggleMonthPicker() { ShowMonthPicker(!form_->Visible(kMonthPicker)); }
 
+// The editor puts its caret where it was clicked once the click's handlers are done: the month
+// is chosen after that.
+void SummaryWindow::ChooseMonthAfterClick() {
+  if (auto* editor = qobject_cast<QLineEdit*>(form_->Control(kSummaryEditor)))
+    QTimer::singleShot(0, editor, [editor] { editor->selectAll(); });
+}
+
 // The picker drops under the month box, its month marked; the keys stay in the box's
 // editor, where a month is typed or walked through the picker by the arrows.
 void SummaryWindow::ShowMonthPicker(bool shown) {
@@ -407,10 +417,16 @@ void SummaryWindow::Wire() {
                                             e.delta * picker->verticalScrollBar()->singleStep());
   });
   form_->On(kSummaryEditor, EventKind::KeyDown, [this](Event& e) { MonthKey(e); });
-  // The editor lies over the month box once it was typed into: a click there is the box's.
-  form_->On(kSummaryEditor, EventKind::MouseDown, [this](Event& e) {
-    if (e.button == 1 && EditingMonth()) ToggleMonthPicker();
-  });
+  // The editor lies over the month box once it was typed into: a click there is the box's, and
+  // chooses the month again for the next one typed. A quick second click comes as a double
+  // click, with no press before it: the same click.
+  const auto monthEditorClicked = [this](Event& e) {
+    if (e.button != 1 || !EditingMonth()) return;
+    ToggleMonthPicker();
+    ChooseMonthAfterClick();
+  };
+  form_->On(kSummaryEditor, EventKind::MouseDown, monthEditorClicked);
+  form_->On(kSummaryEditor, EventKind::DoubleClick, monthEditorClicked);
   form_->On(kSummaryEditor, EventKind::FocusOut, [this](Event&) {
     if (EditingMonth() && Box(kMonthBox) != shownMonth_) TakeTypedMonth();
   });

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -368,11 +370,36 @@ TEST_F(DrawnLedgerWindows, TheSummaryBoxesTakeTheirTextThroughTheEditor) {
     EXPECT_FALSE(form.Visible(vouchers::kMonthPicker));
     ClickDrawn(form, s.boxes->Drawn(1));
     EXPECT_TRUE(form.Visible(vouchers::kMonthPicker));
-    // Qt's events to the drawn box: a hand's second click lands in the box's editor, which
-    // leaves the picker open.
-    const QRect monthBox = PlaceOf(s.boxes->Drawn(1));
-    e2e::ClickWindowAt(form, monthBox.center().x(), monthBox.center().y());
-    EXPECT_FALSE(form.Visible(vouchers::kMonthPicker));
+
+    // A second click on the month box lands in the editor now over it and closes the picker,
+    // the month chosen again so that the next one typed replaces it: a click after a pause, and
+    // a quick one right after the first (Qt's double click, with no press of its own).
+    auto* editor = qobject_cast<QLineEdit*>(form.Control(vouchers::kSummaryEditor));
+    ASSERT_NE(editor, nullptr);
+    const QPoint monthBox = PlaceOf(s.boxes->Drawn(1)).center();
+    struct SecondClick {
+      const char* what;
+      int clicks;  // sent at once: 1 after the first click was taken in, 2 for both clicks
+      const char* typed;
+    };
+    for (const SecondClick& c : {SecondClick{"after a pause", 1, "3"}, SecondClick{"quick, a double click", 2, "5"}}) {
+      SCOPED_TRACE(c.what);
+      if (c.clicks == 1) {
+        platform::forms::Delay(QApplication::doubleClickInterval() + 100);
+      } else {
+        ClickDrawn(form, s.boxes->Drawn(4));  // the editor over another box, the picker closed
+        ASSERT_FALSE(form.Visible(vouchers::kMonthPicker));
+      }
+      ASSERT_TRUE(e2e::ClickWindowPointTakenIn(form, monthBox, c.clicks));
+      EXPECT_TRUE(e2e::BecomesTrue([&] { return !form.Visible(vouchers::kMonthPicker); }))
+          << "the second click left the picker open";
+      EXPECT_TRUE(e2e::BecomesTrue([&] {
+        return editor->hasSelectedText() && editor->selectedText() == editor->text();
+      })) << "the editor holds \""
+          << editor->text().toStdString() << "\", chosen \"" << editor->selectedText().toStdString() << "\"";
+      testsupport::SendKey(editor, Qt::Key_0 + (c.typed[0] - '0'), c.typed);
+      EXPECT_EQ(form.Text(vouchers::kSummaryBoxes[1]), c.typed);
+    }
   });
 }
 

@@ -39,6 +39,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/unasked_close.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/grid/grid_control.h"
@@ -47,11 +48,14 @@
 #include "platform/instance/single_instance.h"
 #include "platform/win/win.h"
 #include "platform/win/window_manager.h"
+#include "screen_checks.h"
 #include "support/event_waits.h"
 #include "support/failing_writes.h"
 #include "support/read_only_folder.h"
 #include "support/test_support.h"
 #include "support/user_reason.h"
+#include "support/window_closing.h"
+#include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_edit.h"
 #include "uikit/dui_image_button.h"
@@ -64,6 +68,9 @@ namespace {
 using platform::forms::ModalAnswer;
 using platform::forms::ModalKind;
 using platform::forms::ModalRequest;
+
+// The style of the main window's caption button that shows the about box.
+constexpr int kAboutCaptionButtonStyle = 128;
 
 // What a program folder holds, less the one-copy lock of the data folder: the
 // lock holds no data and the next start takes it again.
@@ -161,8 +168,19 @@ class MainWindowFlow : public ::testing::Test {
     return platform::forms::CloseForm(window.Form());
   }
 
-  // Runs a navigation control's click as the kit reports it.
-  void Click(app::MainWindow& window, uikit::DuiControl& control, int kind) { window.NavClick(control.GetId(), kind); }
+  // A hand's click on a drawn control of the main window once the keyboard has come to it,
+  // back when the window has taken it in.
+  static void ClickByHand(app::MainWindow& window, const uikit::DuiControl& control) {
+    ASSERT_TRUE(e2e::ClickDrawnOnceTheKeyboardComes(*window.Form(), control));
+  }
+
+  // The windows a click left open beside the main window closed, so that none stands over the
+  // control clicked next.
+  static void CloseAllBut(app::MainWindow& window) {
+    for (platform::forms::Form* open : platform::forms::OpenForms())
+      if (open != window.Form()) platform::forms::CloseFormUnasked(open);
+    platform::forms::ProcessEvents();
+  }
 
   testsupport::ScopedProgramFolder folder;
   core::InstallationSettings settings = core::DefaultInstallationSettings();
@@ -427,33 +445,21 @@ TEST_F(MainWindowFlow, NavigationChecksTheRightOfEachControl) {
   struct Case {
     const char* what;
     std::function<uikit::DuiControl&()> control;
-    int kind;
     const char* right;  // taken away for the refused click; nullptr: none needed
     const char* entry;  // what runs when allowed; nullptr: nothing at all
   };
   const Case cases[] = {
-      {"link 总分类账", [&]() -> uikit::DuiControl& { return window.Link(1); }, uikit::KindButton, "会计帐薄",
-       "ledger 3"},
-      {"link 多栏科目账簿", [&]() -> uikit::DuiControl& { return window.Link(3); }, uikit::KindButton, "会计帐薄",
-       "ledger 6"},
-      {"link 报表设计", [&]() -> uikit::DuiControl& { return window.Link(6); }, uikit::KindButton, "会计报表",
-       "ledger 9"},
-      {"link 凭证汇总", [&]() -> uikit::DuiControl& { return window.Link(8); }, uikit::KindButton, "凭证汇总",
-       "ledger 2"},
-      {"link 差旅专管", [&]() -> uikit::DuiControl& { return window.Link(9); }, uikit::KindButton, "差旅专管",
-       "travel"},
-      {"link 单位权限", [&]() -> uikit::DuiControl& { return window.Link(10); }, uikit::KindButton, "管理员权",
-       "permissions"},
-      {"tile 会计凭证", [&]() -> uikit::DuiControl& { return window.Tile(1); }, uikit::KindImageButton, "会计凭证",
-       "ledger 1"},
-      {"tile 人事管理", [&]() -> uikit::DuiControl& { return window.Tile(4); }, uikit::KindImageButton, "人事档案",
-       "personnel"},
-      {"tile 工资管理", [&]() -> uikit::DuiControl& { return window.Tile(5); }, uikit::KindImageButton, "工资管理",
-       "payroll"},
-      {"tile 单据中心", [&]() -> uikit::DuiControl& { return window.Tile(6); }, uikit::KindImageButton, "会计凭证",
-       "documents"},
-      {"tile 会计账簿", [&]() -> uikit::DuiControl& { return window.Tile(2); }, uikit::KindImageButton, nullptr,
-       nullptr},
+      {"link 总分类账", [&]() -> uikit::DuiControl& { return window.Link(1); }, "会计帐薄", "ledger 3"},
+      {"link 多栏科目账簿", [&]() -> uikit::DuiControl& { return window.Link(3); }, "会计帐薄", "ledger 6"},
+      {"link 报表设计", [&]() -> uikit::DuiControl& { return window.Link(6); }, "会计报表", "ledger 9"},
+      {"link 凭证汇总", [&]() -> uikit::DuiControl& { return window.Link(8); }, "凭证汇总", "ledger 2"},
+      {"link 差旅专管", [&]() -> uikit::DuiControl& { return window.Link(9); }, "差旅专管", "travel"},
+      {"link 单位权限", [&]() -> uikit::DuiControl& { return window.Link(10); }, "管理员权", "permissions"},
+      {"tile 会计凭证", [&]() -> uikit::DuiControl& { return window.Tile(1); }, "会计凭证", "ledger 1"},
+      {"tile 人事管理", [&]() -> uikit::DuiControl& { return window.Tile(4); }, "人事档案", "personnel"},
+      {"tile 工资管理", [&]() -> uikit::DuiControl& { return window.Tile(5); }, "工资管理", "payroll"},
+      {"tile 单据中心", [&]() -> uikit::DuiControl& { return window.Tile(6); }, "会计凭证", "documents"},
+      {"tile 会计账簿", [&]() -> uikit::DuiControl& { return window.Tile(2); }, nullptr, nullptr},
   };
   const operators::RightsList granted = core::SignIn().rights;
   for (const Case& c : cases) {
@@ -461,14 +467,15 @@ TEST_F(MainWindowFlow, NavigationChecksTheRightOfEachControl) {
     core::SignIn().rights = granted;
     entries.clear();
     driver->messages.clear();
-    Click(window, c.control(), c.kind);
+    ASSERT_NO_FATAL_FAILURE(ClickByHand(window, c.control()));
     EXPECT_EQ(entries, c.entry ? std::vector<std::string>{c.entry} : std::vector<std::string>{});
     EXPECT_TRUE(driver->messages.empty());
+    CloseAllBut(window);
 
     // Every right refused: the controls that need one say so and do nothing.
     for (int& flag : core::SignIn().rights.flags) flag = 0;
     entries.clear();
-    Click(window, c.control(), c.kind);
+    ASSERT_NO_FATAL_FAILURE(ClickByHand(window, c.control()));
     EXPECT_EQ(driver->messages, c.right ? std::vector<std::string>{"你没有操作权限"} : std::vector<std::string>{});
     EXPECT_EQ(entries.empty(), c.right != nullptr || c.entry == nullptr);
   }
@@ -544,14 +551,14 @@ TEST_F(MainWindowFlow, TheSkinSwitchIsRememberedForTheNextStart) {
 
 TEST_F(MainWindowFlow, HelpWithoutTheManualSaysSo) {
   app::MainWindow& window = Start();
-  Click(window, window.Tool(1), uikit::KindButton);
+  ClickByHand(window, window.Tool(1));
   EXPECT_EQ(driver->messages, std::vector<std::string>{"说明书不存在，需要下载"});
 }
 
 TEST_F(MainWindowFlow, LockSignsInAgainWithFreshRights) {
   app::MainWindow& window = Start();
   for (int& flag : core::SignIn().rights.flags) flag = 0;
-  Click(window, window.Tool(2), uikit::KindButton);
+  ClickByHand(window, window.Tool(2));
   EXPECT_EQ(logins, 2);
   EXPECT_TRUE(window.Form()->Window()->isVisible()) << "the window shows again after the new login";
   EXPECT_TRUE(WaitFor([&] { return FillsTheWorkArea(window); })) << "maximised as before the lock";
@@ -695,22 +702,23 @@ TEST_F(MainWindowFlow, MenuGroupsPopUpFromTheNavigation) {
     return driver->Answer(r);
   });
   core::SignIn().accountList.clear();
-  window.NavClick(window.Link(7).GetId(), uikit::KindButton);
+  ClickByHand(window, window.Link(7));
   EXPECT_EQ(entries, std::vector<std::string>{"ledger 4"});
   EXPECT_GT(core::SignIn().accountList.size(), 1u) << "the chart is read again after 科目设置";
 
   // The caption buttons: the menu pops up 工具帮助, the about box names the program.
   entries.clear();
   choice = "数据备份";
-  int menuButton = 0, aboutButton = 0;
-  for (int id = 1; id < 64; ++id) {
-    if (window.Host().CaptionButtonId(id) == 32) menuButton = id;
-    if (window.Host().CaptionButtonId(id) == 128) aboutButton = id;
-  }
-  ASSERT_NE(menuButton, 0);
-  window.NavClick(menuButton, uikit::KindCaptionButton);
+  const uikit::DuiCaptionButton* menuButton =
+      testsupport::DrawnCaptionButton(window.Form()->Window(), e2e::kToolsMenuButtonStyle);
+  const uikit::DuiCaptionButton* aboutButton =
+      testsupport::DrawnCaptionButton(window.Form()->Window(), kAboutCaptionButtonStyle);
+  ASSERT_NE(menuButton, nullptr);
+  ASSERT_NE(aboutButton, nullptr);
+  ClickByHand(window, *menuButton);
   EXPECT_EQ(entries, std::vector<std::string>{"data 数据备份"});
-  window.NavClick(aboutButton, uikit::KindCaptionButton);
+  CloseAllBut(window);
+  ClickByHand(window, *aboutButton);
   ASSERT_FALSE(popups.empty());
   EXPECT_EQ(popups.back(), "about Tavrin财务综合管理系统");
 }

@@ -370,8 +370,9 @@ unsigned long TopWindowAt(const XSession& x, QPoint at) {
 namespace {
 
 // A hand's click at a point of the window (in its own coordinates, asked anew while the hand
-// waits), once the window settles on the screen and no other window stands over that point.
-bool ClickWindowPointByHand(XSession& x, const QWidget* window, const std::function<QPoint()>& place) {
+// waits), once the window settles on the screen and no other window stands over that point;
+// with `clicks` 2, two clicks at once, which Qt takes for a double click.
+bool ClickWindowPointByHand(XSession& x, const QWidget* window, const std::function<QPoint()>& place, int clicks = 1) {
   if (!SettlesOnScreen(x, window)) {
     ADD_FAILURE() << "the window never settled on the screen: " << PlacesOf(x, window);
     return false;
@@ -390,7 +391,10 @@ bool ClickWindowPointByHand(XSession& x, const QWidget* window, const std::funct
                   << "\" stays under " << over << "; " << PlacesOf(x, window);
     return false;
   }
-  x.Click(at.x(), at.y());
+  if (clicks == 2)
+    x.DoubleClick(at.x(), at.y());
+  else
+    x.Click(at.x(), at.y());
   return true;
 }
 
@@ -482,6 +486,31 @@ bool ClickDrawnTakenIn(platform::forms::Form& form, const uikit::DuiControl& dra
 
 bool ClickDrawnRowTakenIn(platform::forms::Form& form, uikit::DuiList& list, int row) {
   return TakenIn(form, [&] { return ClickDrawnRowAsAHand(form, list, row); });
+}
+
+bool KeyboardComesTo(const QWidget* window) {
+  if (!OnAScreenToAimAt()) return true;
+  const XSession x;
+  if (BecomesTrue([&] { return KeyboardIn(x, window); })) return true;
+  ADD_FAILURE() << "the keyboard never came to \"" << window->windowTitle().toStdString() << "\": it is at "
+                << KeyboardPlaceOf(x);
+  return false;
+}
+
+bool ClickDrawnOnceTheKeyboardComes(platform::forms::Form& form, const uikit::DuiControl& drawn) {
+  return KeyboardComesTo(form.Window()) && ClickDrawnTakenIn(form, drawn);
+}
+
+bool ClickWindowPointTakenIn(platform::forms::Form& form, QPoint at, int clicks) {
+  return TakenIn(form, [&] {
+    if (!OnAScreenToAimAt()) {
+      for (int i = 0; i < clicks; ++i) ClickWindowAt(form, at.x(), at.y());  // no screen to aim at
+      return true;
+    }
+    XSession x;
+    return ClickWindowPointByHand(
+        x, form.Window(), [&] { return at; }, clicks);
+  });
 }
 
 platform::forms::Form* OpenByHand(platform::forms::Form& form, const uikit::DuiControl& drawn,

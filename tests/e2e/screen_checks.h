@@ -129,6 +129,15 @@ bool ClickDrawnRowAsAHand(platform::forms::Form& form, uikit::DuiList& list, int
 // what that release asked of the program done); false, with a failure added, when it never does.
 bool ClickDrawnTakenIn(platform::forms::Form& form, const uikit::DuiControl& drawn);
 bool ClickDrawnRowTakenIn(platform::forms::Form& form, uikit::DuiList& list, int row);
+// A hand's click at a point of the form's window (in its own coordinates), or with `clicks` 2
+// two clicks at once that Qt takes for a double click, waited for in the same way.
+bool ClickWindowPointTakenIn(platform::forms::Form& form, QPoint at, int clicks = 1);
+// Waits until the window has the keyboard, as the X server and Qt both have it, where the program
+// shows on an X server: a hand's click sent before (just after a sign-in, under a window manager)
+// may be lost. True at once where there is no screen; false, with a failure added, when it never does.
+bool KeyboardComesTo(const QWidget* window);
+// ClickDrawnTakenIn once the keyboard has come to the form's window.
+bool ClickDrawnOnceTheKeyboardComes(platform::forms::Form& form, const uikit::DuiControl& drawn);
 // The form of that name a click on a drawn control of `form` opens (ClickDrawnAsAHand), once it
 // is open; null when none opens within the shared guard.
 platform::forms::Form* OpenByHand(platform::forms::Form& form, const uikit::DuiControl& drawn, const std::string& name);

@@ -102,13 +102,17 @@ class SignInWindows : public e2e::ProgramTest {
       login->PasswordBox().Text(settings.defaultOperatorPassword);
       login->ClickButton(1);
     });
-    main->NavClick(main->Tool(2).GetId(), uikit::KindButton);
+    // Qt's events at 锁定: 人事档案, opened before, fills the work area over it.
+    e2e::ClickDrawn(*main->Form(), main->Tool(2));
     platform::forms::ProcessEvents();
   }
 
+  // 差旅专管 clicked by hand, then 人事管理 (Qt's events: 差旅费专项管理 stands over its tile) and
+  // 数据清理 from the menu.
   void OpenTheSignInsWindows() {
-    main->NavClick(main->Tile(4).GetId(), uikit::KindImageButton);  // 人事管理
-    main->NavClick(main->Link(9).GetId(), uikit::KindButton);       // 差旅专管
+    ASSERT_TRUE(e2e::ClickDrawnOnceTheKeyboardComes(*main->Form(), main->Link(9)));  // 差旅专管
+    ASSERT_TRUE(e2e::BecomesTrue([] { return IsOpen(documents::kTravelWindowName); }));
+    e2e::ClickDrawn(*main->Form(), main->Tile(4));  // 人事管理
     main->Form()->TriggerMenu("数据清理");
     platform::forms::ProcessEvents();
   }
@@ -121,7 +125,7 @@ TEST_F(SignInWindows, LockClosesEveryModuleWindowAndTheNextSignInsWindowsActForI
   const std::size_t demoLines = VoucherLinesOf(demoUnit, settings.tablePassword);
   ASSERT_GT(demoLines, 0u) << "the demo unit has vouchers";
 
-  OpenTheSignInsWindows();
+  ASSERT_NO_FATAL_FAILURE(OpenTheSignInsWindows());
   ASSERT_TRUE(IsOpen(personnel::kRosterCaption));
   ASSERT_TRUE(IsOpen(documents::kTravelWindowName));
   ASSERT_TRUE(IsOpen(datamgmt::kCleanupWindowName));
@@ -170,9 +174,11 @@ TEST_F(SignInWindows, SignInLockAndSignInAgainRoundAfterRound) {
   const int mainWindowsDrawing = KitDrawnWindows();
   for (int round = 1; round <= 4; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    OpenTheSignInsWindows();
-    main->NavClick(main->Tile(5).GetId(), uikit::KindImageButton);  // 工资管理
-    main->NavClick(main->Tile(1).GetId(), uikit::KindImageButton);  // 会计凭证: modal, closed by the driver
+    const std::size_t driven = driver.driven.size();
+    ASSERT_TRUE(e2e::ClickDrawnOnceTheKeyboardComes(*main->Form(), main->Tile(1)));  // 会计凭证
+    EXPECT_TRUE(e2e::BecomesTrue([&] { return driver.driven.size() > driven; })) << "会计凭证 did not open";
+    ASSERT_NO_FATAL_FAILURE(OpenTheSignInsWindows());
+    e2e::ClickDrawn(*main->Form(), main->Tile(5));  // 工资管理 under 人事档案: Qt's events
     platform::forms::ProcessEvents();
     EXPECT_TRUE(IsOpen(personnel::kRosterCaption));
     EXPECT_TRUE(IsOpen(documents::kTravelWindowName));
@@ -209,7 +215,7 @@ TEST_F(SignInWindows, ALockWhoseLoginEndsWithoutASignInEndsTheProgramForGood) {
     // Nothing to choose: the window is closed without a login.
   });
 
-  main->NavClick(main->Tool(2).GetId(), uikit::KindButton);
+  ASSERT_TRUE(e2e::ClickDrawnOnceTheKeyboardComes(*main->Form(), main->Tool(2)));  // 锁定
   platform::forms::ProcessEvents();
   EXPECT_EQ(unitsOffered, std::vector<std::string>{"演示单位"});
   EXPECT_FALSE(main->IsOpen()) << "the login ended without a sign-in: the program ends";
@@ -235,12 +241,13 @@ TEST_F(SignInWindows, AWindowThatKeepsItsWorkKeepsTheSignIn) {
     e.cancel = true;  // the user chose to stay with the unsaved work
   });
   ASSERT_TRUE(platform::forms::OpenForm(holding, nullptr, false));
-  main->NavClick(main->Tile(4).GetId(), uikit::KindImageButton);
+  // Qt's events: the window just opened stands over 人事管理, and then 人事档案 over 锁定.
+  e2e::ClickDrawn(*main->Form(), main->Tile(4));  // 人事管理
   const std::uint64_t session = core::SignIn().session;
   int logins = 0;
   driver.DriveForm(operators::kLoginWindowName, [&](Form&) { ++logins; });
 
-  main->NavClick(main->Tool(2).GetId(), uikit::KindButton);
+  e2e::ClickDrawn(*main->Form(), main->Tool(2));  // 锁定
   platform::forms::ProcessEvents();
   EXPECT_TRUE(asked);
   EXPECT_EQ(logins, 0) << "no sign-in while a window keeps its work";

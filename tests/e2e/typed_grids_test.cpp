@@ -19,7 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/multi_column_accounts.h"
 #include "app/main_window.h"
+#include "core/form_lists.h"
 #include "core/money.h"
 #include "core/sign_in_state.h"
 #include "documents/travel_claim.h"
@@ -36,7 +38,9 @@
 #include "payroll/payroll_statistics_window.h"
 #include "payroll/payroll_tables.h"
 #include "payroll/payroll_window.h"
+#include "personnel/column_designer_window.h"
 #include "personnel/roster_window.h"
+#include "personnel/staff_columns.h"
 #include "personnel/staff_editor_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
@@ -54,6 +58,8 @@
 #include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
 #include "uikit/dui_image_button.h"
+#include "vouchers/allocation_schemes.h"
+#include "vouchers/allocation_window.h"
 #include "vouchers/voucher_kit_surface.h"
 #include "vouchers/voucher_layout.h"
 #include "vouchers/voucher_line.h"
@@ -95,6 +101,33 @@ class TypedGrids : public e2e::ScreenProgramTest {
     ASSERT_NE(control, nullptr) << name;
     const QPoint at = control->mapToGlobal(control->rect().center());
     x.Click(at.x(), at.y());
+  }
+
+  // The window of that name a hand's click (`click`) opens, modal or not: `work` runs in it
+  // once it has the keyboard, and the window is closed after.
+  void DriveOpenedBy(const std::string& name, const std::function<void()>& click,
+                     const std::function<void(Form&)>& work) {
+    bool driven = false;
+    driver.DriveForm(name, [&](Form& form) {
+      driven = true;
+      ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); })) << name << " has no keyboard";
+      work(form);
+    });
+    click();
+    EXPECT_TRUE(BecomesTrue([&] { return driven; })) << name << " did not open";
+    driver.DriveForm(name, nullptr);
+  }
+
+  // 上年初始化, opened from 科目设置's menu on the main window.
+  void DriveOpeningBalances(const std::function<void(Form&)>& work) {
+    const platform::forms::ScopedModalHandler pick([this](const ModalRequest& r) {
+      if (r.kind != ModalKind::PopupMenu) return driver.Answer(r);
+      ModalAnswer a;
+      a.text = "余额初始化";
+      return a;
+    });
+    DriveOpenedBy(
+        ledgers::kOpeningBalancesWindowName, [this] { ClickOnMainWindow(main->Link(7)); }, work);
   }
 
   // Each figure typed and followed by its key (Tab, Shift+Tab or Return).
@@ -278,10 +311,8 @@ TEST_F(TypedGrids, ATravelLegKeepsAFigureItCannotReadNamesItAndGoesOn) {
 // back to the credit; the totals row takes nothing typed.
 TEST_F(TypedGrids, OpeningBalancesTypedIntoTheGridLandWhereTyped) {
   ASSERT_NO_FATAL_FAILURE(StartOnTheMainWindow());
-  bool driven = false;
-  driver.DriveForm(ledgers::kOpeningBalancesWindowName, [&](Form& form) {
-    driven = true;
-    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
+  const std::size_t messagesBefore = driver.messages.size();
+  DriveOpeningBalances([&](Form& form) {
     ClickControl(form, "上总单选框");
     ASSERT_TRUE(BecomesTrue([&] { return form.Checked("上总单选框"); }));
     ClickControl(form, "按钮9");  // 打开
@@ -338,15 +369,6 @@ TEST_F(TypedGrids, OpeningBalancesTypedIntoTheGridLandWhereTyped) {
     EXPECT_EQ(asked.size(), 1u);
     SaveScreen("typed_opening_grouped");
   });
-  const platform::forms::ScopedModalHandler pick([this](const ModalRequest& r) {
-    if (r.kind != ModalKind::PopupMenu) return driver.Answer(r);
-    ModalAnswer a;
-    a.text = "余额初始化";
-    return a;
-  });
-  const std::size_t messagesBefore = driver.messages.size();
-  ClickOnMainWindow(main->Link(7));  // 科目设置
-  EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "上年初始化 did not open";
   EXPECT_EQ(driver.messages.size(), messagesBefore) << "said: " << driver.messages.back();
 }
 
@@ -460,23 +482,7 @@ TEST_F(TypedGrids, AClickBesideTheGridGivesTheBoxTheKeysAndTheCellKeepsItsFigure
     ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form->Window()); }));
     work(*form);
   };
-  const auto openingBalances = [this](const std::function<void(Form&)>& work) {
-    bool driven = false;
-    driver.DriveForm(ledgers::kOpeningBalancesWindowName, [&](Form& form) {
-      driven = true;
-      ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
-      work(form);
-    });
-    const platform::forms::ScopedModalHandler pick([this](const ModalRequest& r) {
-      if (r.kind != ModalKind::PopupMenu) return driver.Answer(r);
-      ModalAnswer a;
-      a.text = "余额初始化";
-      return a;
-    });
-    ClickOnMainWindow(main->Link(7));  // 科目设置
-    EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "上年初始化 did not open";
-    driver.DriveForm(ledgers::kOpeningBalancesWindowName, nullptr);
-  };
+  const auto openingBalances = [this](const std::function<void(Form&)>& work) { DriveOpeningBalances(work); };
   const auto plainBox = [this](const char* name) {
     return [this, name](Form& form) -> QWidget* {
       ClickControl(form, name);
@@ -484,40 +490,40 @@ TEST_F(TypedGrids, AClickBesideTheGridGivesTheBoxTheKeysAndTheCellKeepsItsFigure
     };
   };
   const auto vouchersWindow = [this](const std::function<void(Form&)>& work) {
-    bool driven = false;
-    driver.DriveForm(vouchers::kVoucherWindowName, [&](Form& form) {
-      driven = true;
-      ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
-      work(form);
-    });
-    ClickOnMainWindow(main->Tile(1));  // 会计凭证
-    EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "the voucher window did not open";
-    driver.DriveForm(vouchers::kVoucherWindowName, nullptr);
+    DriveOpenedBy(
+        vouchers::kVoucherWindowName, [this] { ClickOnMainWindow(main->Tile(1)); }, work);  // 会计凭证
   };
-  // A new voucher typed by hand up to its second line's credit: 提现 from 库存现金 with a
-  // debit of 100, 缴税 to 应交税费 › 应交增值税.
-  const auto voucherUpToTheCredit = [this](Form& form, GridControl& grid) {
+  // The first of the list the account's shortcut drops, taken by the keys into the row's 总账科目.
+  const auto pickedByKeys = [this](Form& form, GridControl& grid, int row, const char* account) {
+    EXPECT_TRUE(BecomesTrue([&] { return form.Visible(vouchers::kAccountListBox); })) << "no list for " << account;
+    x.Key(XK_Down);
+    x.Key(XK_Return);
+    EXPECT_TRUE(BecomesTrue([&] { return grid.model().text(row, vouchers::kAccountColumn) == account; }))
+        << "picked " << grid.model().text(row, vouchers::kAccountColumn) << " for " << account;
+  };
+  // A new voucher started by Ctrl+N, its first line typed by hand up to its 借方 with that debit.
+  const auto firstLineDebited = [this, pickedByKeys](Form& form, GridControl& grid, const char* narration,
+                                                     const char* shortcut, const char* account, const char* debit) {
     const auto column = [&] { return platform::GridCurrentColumn(grid); };
-    const auto picked = [&](int row, int at, const char* account) {
-      EXPECT_TRUE(BecomesTrue([&] { return form.Visible(vouchers::kAccountListBox); })) << "no list for " << account;
-      x.Key(XK_Down);
-      x.Key(XK_Return);
-      EXPECT_TRUE(BecomesTrue([&] { return grid.model().text(row, at) == account; }))
-          << "picked " << grid.model().text(row, at) << " for " << account;
-    };
     x.Key(XK_n, false, true);
     EXPECT_TRUE(BecomesTrue([&] { return grid.hasFocus() && platform::GridRowCount(grid) == 2; }))
         << "Ctrl+N started no voucher";
     x.Key(XK_Return);  // the first line
     EXPECT_TRUE(BecomesTrue([&] { return column() == vouchers::kNarrationColumn; }));
-    x.Type("提现");
+    x.Type(narration);
     x.Key(XK_Tab);
-    x.Type("kcxj");
-    picked(2, vouchers::kAccountColumn, "库存现金");
+    x.Type(shortcut);
+    pickedByKeys(form, grid, 2, account);
     x.Key(XK_Tab);
     x.Key(XK_Tab);
     EXPECT_TRUE(BecomesTrue([&] { return column() == vouchers::kDebitColumn; }));
-    x.Type("100");
+    x.Type(debit);
+  };
+  // A new voucher typed by hand up to its second line's credit: 提现 from 库存现金 with a
+  // debit of 100, 缴税 to 应交税费 › 应交增值税.
+  const auto voucherUpToTheCredit = [this, pickedByKeys, firstLineDebited](Form& form, GridControl& grid) {
+    const auto column = [&] { return platform::GridCurrentColumn(grid); };
+    firstLineDebited(form, grid, "提现", "kcxj", "库存现金", "100");
     x.Key(XK_Tab);
     x.Key(XK_Tab);
     x.Key(XK_Tab);  // past the line's end: the next line
@@ -526,7 +532,7 @@ TEST_F(TypedGrids, AClickBesideTheGridGivesTheBoxTheKeysAndTheCellKeepsItsFigure
     x.Type("缴税");
     x.Key(XK_Tab);
     x.Type("yjsf");
-    picked(3, vouchers::kAccountColumn, "应交税费");
+    pickedByKeys(form, grid, 3, "应交税费");
     x.Key(XK_Tab);
     EXPECT_TRUE(BecomesTrue([&] { return column() == vouchers::kDetailColumn; }));
     x.Key(XK_Return);  // the detail accounts; Return takes the first
@@ -644,6 +650,52 @@ TEST_F(TypedGrids, AClickBesideTheGridGivesTheBoxTheKeysAndTheCellKeepsItsFigure
       if (grid.model().text(r, 0) == "库存现金") return std::pair(r, 1);
     return std::pair(-1, -1);
   };
+  // 人事栏目设计, opened by 花名册's drawn 设置栏目.
+  const auto columnDesigner = [this](const std::function<void(Form&)>& work) {
+    ClickOnMainWindow(main->Tile(4));
+    ASSERT_TRUE(BecomesTrue([] { return personnel::OpenRosterForm() != nullptr; })) << "人事档案 did not open";
+    Form& roster = *personnel::OpenRosterForm();
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, roster.Window()); }));
+    const uikit::DuiButton* design = DrawnButton<uikit::DuiButton>(roster, "设置栏目");
+    ASSERT_NE(design, nullptr) << "no drawn 设置栏目";
+    DriveOpenedBy(
+        personnel::kColumnDesignerCaption, [&] { ClickDrawn(roster, *design); }, work);
+  };
+  // 编辑分配方案, reached from a voucher: 管理费用, a multi-column account, debited on a new
+  // voucher's first line; Return on its 分摊 cell opens 多栏账簿费用分摊, whose 比例编辑 opens it.
+  const auto schemeEditor = [this, vouchersWindow, firstLineDebited](const std::function<void(Form&)>& work) {
+    ASSERT_TRUE(accounts::SaveMultiColumnStructure(core::SignIn().books, "管理费用", {"办公费", "差旅费"}, "真").ok);
+    vouchersWindow([&](Form& voucher) {
+      GridControl& grid = *voucher.Grid(vouchers::kVoucherGrid);
+      firstLineDebited(voucher, grid, "办公", "glfy", "管理费用", "100");
+      x.Key(XK_Tab);
+      x.Key(XK_Tab);
+      ASSERT_TRUE(BecomesTrue([&] { return platform::GridCurrentColumn(grid) == vouchers::kAllocationColumn; }));
+      DriveOpenedBy(
+          vouchers::kAllocationWindowName, [this] { x.Key(XK_Return); },
+          [&](Form& allocation) {
+            DriveOpenedBy(
+                vouchers::kSchemeEditorName, [&] { ClickControl(allocation, "按钮3"); }, work);  // 比例编辑
+          });
+    });
+  };
+  // 保存 clicked; "" when it said `saved` and nothing else. The kit's message box is answered on
+  // the screen, a plain one by the driver.
+  const auto savedSaying = [this](Form& form, const char* save, const std::string& saved) -> std::string {
+    std::vector<std::string> asked;
+    const platform::forms::ScopedModalHandler answers(
+        BoxesAnsweredOnTheScreen([](const std::string&) { return "确认"; }, asked));
+    const std::size_t before = driver.messages.size();
+    ClickControl(form, save);
+    const auto said = [&] {
+      std::vector<std::string> all = asked;
+      all.insert(all.end(), driver.messages.begin() + static_cast<long>(before), driver.messages.end());
+      return all;
+    };
+    if (!BecomesTrue([&] { return !said().empty(); })) return "保存 said nothing";
+    if (said() != std::vector<std::string>{saved}) return "保存 said " + testing::PrintToString(said());
+    return "";
+  };
   const std::vector<Beside> cases = {
       {"差旅费专项管理: 杂费, then 单据张数", travel, documents::kClaimGrid,
        [this](Form& form, GridControl& grid) {
@@ -714,6 +766,42 @@ TEST_F(TypedGrids, AClickBesideTheGridGivesTheBoxTheKeysAndTheCellKeepsItsFigure
       {"工资统计: a figure of 总体累计, then 开始时间", statistics, payroll::kStatisticsGrid, aStatisticsFigure, "300",
        "300", payroll::kStatisticsStart, nullptr, plainBox(payroll::kStatisticsStart), "7",
        [](Form&, GridControl&, std::pair<int, int>) { return std::string(); }},  // a statistic is not stored
+      {"人事栏目设计: a 栏目长度, then the 条款式项目 box", columnDesigner, personnel::kColumnGrid,
+       [](Form&, GridControl&) { return std::pair(1, 2); }, "16", "16", personnel::kClauseEdit, nullptr,
+       plainBox(personnel::kClauseEdit), "ab",
+       [this, savedSaying](Form& form, GridControl&, std::pair<int, int> cell) -> std::string {
+         ClickControl(form, "添加");
+         if (!BecomesTrue([&] {
+               const std::vector<std::string> clauses = core::FormListItems(form, personnel::kClauseList);
+               return !clauses.empty() && clauses.back() == "ab";
+             }))
+           return "添加 listed no clause ab";
+         if (std::string why = savedSaying(form, "保存", "保存成功！"); !why.empty()) return why;
+         const personnel::RosterView* roster = personnel::OpenRosterView();
+         if (!roster) return "the roster has gone";
+         const personnel::ColumnDesign stored = personnel::ReadColumnDesign(roster->files.Settings());
+         const int column = cell.first - 1;  // below the title row
+         if (column >= static_cast<int>(stored.columns.size())) return "the column was not stored";
+         if (stored.columns[column].length != "16") return "栏目长度 stored as " + stored.columns[column].length;
+         if (stored.clauses.empty() || stored.clauses.back() != "ab")
+           return "the clauses stored are " + testing::PrintToString(stored.clauses);
+         return "";
+       }},
+      {"编辑分配方案: 分配比例 40 and 60, then 方案名称", schemeEditor, vouchers::kSchemeGrid,
+       [this](Form&, GridControl& grid) {
+         EXPECT_TRUE(ClickCell(grid, 1, 1));
+         TypeInTurn({{"40", XK_Return}});  // the ratios are typed down their column
+         return std::pair(2, 1);
+       },
+       "60", "60", vouchers::kSchemeNameBox, nullptr, plainBox(vouchers::kSchemeNameBox), "ab",
+       [savedSaying](Form& form, GridControl& grid, std::pair<int, int>) -> std::string {
+         if (grid.model().text(1, 1) != "40") return "办公费 shows " + grid.model().text(1, 1);
+         if (std::string why = savedSaying(form, "方案编辑", "完成"); !why.empty()) return why;
+         const vouchers::SchemeRows stored = vouchers::ReadScheme(core::SignIn().books, "管理费用", "ab");
+         if (stored != vouchers::SchemeRows{{"办公费", 40}, {"差旅费", 60}})
+           return "scheme ab stored as " + testing::PrintToString(stored);
+         return "";
+       }},
   };
   for (const Beside& c : cases) {
     SCOPED_TRACE(c.window);

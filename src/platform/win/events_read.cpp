@@ -42,7 +42,10 @@ class EventsRead : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit EventsRead(QCoreApplication* app) : QObject(app) {
     app->installNativeEventFilter(this);
-    app->installEventFilter(this);
+#ifdef TAVRIN_HAVE_XCB
+    if (X11Connection() != nullptr) return;
+#endif
+    app->installEventFilter(this);  // off X the user's input is counted as Qt delivers it
   }
   ~EventsRead() override {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
@@ -134,9 +137,6 @@ class EventsRead : public QObject, public QAbstractNativeEventFilter {
 
   // Off X the user's presses and keys are counted as Qt delivers them.
   bool eventFilter(QObject*, QEvent* event) override {
-#ifdef TAVRIN_HAVE_XCB
-    if (X11Connection() != nullptr) return false;
-#endif
     if (event->spontaneous() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
       ++input_;
     return false;

@@ -308,7 +308,7 @@ void MainWindow::LayOutNow() {
 bool MainWindow::TogglePlacement(uikit::KitSystemCommand command) {
   // Without a window manager nothing could bring the main window back from minimised (no
   // task bar, no icon; the tiles that bring the other windows back are on it): it stays.
-  if (command == uikit::KitSystemCommand::Minimize) return !platform::win::WindowManagerPresent();
+  if (command == uikit::KitSystemCommand::Minimize) return !platform::win::ManagerKeepsMinimisedWindows();
   const uikit::KitWindowRef window = Handle();
   if (togglingPlacement_ || !window || window.IsMinimized()) return false;
   const bool zoomed = window.IsMaximized();

@@ -44,6 +44,7 @@
 #include "screen_checks.h"
 #include "statements/auxiliary_reports_window.h"
 #include "statements/statement_window.h"
+#include "support/event_waits.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/caption_button.h"
@@ -580,6 +581,42 @@ TEST_F(DesktopWindows, KeysTypedAsAWindowOpensReachIt) {
     EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "科目设置 did not open";
     driver.DriveForm(accounts::kAccountChartFormName, {});
   }
+}
+
+// 总分类账 waiting, minimised from its task-bar entry twenty times: each time it takes the main
+// window down and both stay down until its entry brings them back, it above the main window
+// with the keyboard. The manager hands the keyboard on before it takes the window off the
+// screen (xfwm4): that move is no request to come back.
+TEST_F(DesktopWindows, ATaskBarMinimiseOfAWaitingWindowStaysDown) {
+  if (!Manager()) GTEST_SKIP() << "task-bar entries";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* mainWindow = MainWidget();
+  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow); }));
+  bool driven = false;
+  driver.DriveForm(ledgers::kGeneralLedgerWindowName, [&](Form& form) {
+    driven = true;
+    QWidget* window = form.Window();
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow); }))
+        << "总分类账 opened out of sight or without the keyboard";
+    for (int round = 1; round <= 20; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "it is not still on the screen";
+      x.MinimiseAsTaskBar(window->winId());
+      ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window) && MinimisedOnScreen(mainWindow); }))
+          << "it or the main window stayed up; it is " << e2e::UpOrDownOf(x, window) << "; the main window is "
+          << e2e::UpOrDownOf(x, mainWindow) << "; " << e2e::KeyboardPlaceOf(x);
+      EXPECT_FALSE(BecomesTrue([&] { return !MinimisedOnScreen(window) || !MinimisedOnScreen(mainWindow); },
+                               testsupport::kManagerQuietSpellMs))
+          << "it came back by itself; it is " << e2e::UpOrDownOf(x, window) << "; the main window is "
+          << e2e::UpOrDownOf(x, mainWindow);
+      x.ActivateAsTaskBar(window->winId());
+      ASSERT_TRUE(BecomesTrue([&] {
+        return UpWithTheKeyboard(window) && !MinimisedOnScreen(mainWindow) && MappedAbove(x, window, mainWindow);
+      })) << "its entry did not bring it back above the main window with the keyboard";
+    }
+  });
+  ClickDrawnOnScreen(mainWindow, main->Link(1));  // 总分类账
+  ASSERT_TRUE(BecomesTrue([&] { return driven; })) << "总分类账 did not open";
 }
 
 // A second start says "系统正在运行！不能重复启动" and brings the running copy's main window

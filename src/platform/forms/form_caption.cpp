@@ -40,7 +40,7 @@ FormCaption::FormCaption(QWidget* window) : QWidget(window) {
 
 bool FormCaption::Wanted(const QWidget* window) {
   return window->isWindow() && !(window->windowFlags() & Qt::FramelessWindowHint) &&
-         !platform::win::WindowManagerPresent();
+         !platform::win::ManagerFramesWindows();
 }
 
 bool FormCaption::eventFilter(QObject* watched, QEvent* event) {

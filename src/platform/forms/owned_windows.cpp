@@ -56,7 +56,7 @@ class OwnedFollowOwner : public QObject {
     if (event->type() == QEvent::Show) WatchHandle();  // a change of flags makes the native window anew
     if (event->type() != QEvent::WindowStateChange) return false;
     if (owner_->isMinimized()) {
-      if (platform::win::WindowManagerPresent()) return false;  // the manager takes them along itself
+      if (platform::win::ManagerKeepsOwnedWindows()) return false;  // the manager takes them along itself
       CollectShownOwned(owner_, taken_);
       for (const QPointer<QWidget>& window : taken_) window->hide();
     } else if (!taken_.empty()) {

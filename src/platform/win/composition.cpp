@@ -21,9 +21,9 @@ bool X11SelectionOwned(const char* selection) {
 #ifdef TAVRIN_HAVE_XCB
   xcb_connection_t* c = X11Connection();
   if (c == nullptr) return true;
-  const std::optional<xcb_atom_t> atom = InternAtom(c, selection);
-  if (!atom) return false;
-  xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, *atom), nullptr);
+  const xcb_atom_t atom = CachedAtom(selection);
+  if (atom == XCB_NONE) return false;
+  xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom), nullptr);
   bool owned = owner != nullptr && owner->owner != XCB_NONE;
   std::free(owner);
   return owned;

@@ -17,7 +17,6 @@
 #include <cstring>
 #include <iterator>
 #include <map>
-#include <optional>
 #include <set>
 #include <utility>
 
@@ -102,9 +101,9 @@ class FramedPlaces : public QObject, public QAbstractNativeEventFilter {
     xcb_get_geometry_reply_t* outer = xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr);
     if (outer == nullptr) return false;
     std::uint32_t extents[4] = {0, 0, 0, 0};  // left, right, top, bottom
-    if (const std::optional<xcb_atom_t> atom = InternAtom(c, "_NET_FRAME_EXTENTS")) {
+    if (const xcb_atom_t atom = CachedAtom("_NET_FRAME_EXTENTS"); atom != XCB_NONE) {
       xcb_get_property_reply_t* property =
-          xcb_get_property_reply(c, xcb_get_property(c, 0, window, *atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+          xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
       if (property != nullptr && property->format == 32 && xcb_get_property_value_length(property) == 16)
         std::memcpy(extents, xcb_get_property_value(property), sizeof extents);
       std::free(property);

@@ -10,13 +10,14 @@
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/win/events_read.h"
 #include "platform/win/modal_front.h"
 #include "platform/win/stacking_order.h"
 #include "platform/win/window_manager.h"
@@ -25,9 +26,6 @@
 
 #ifdef TAVRIN_HAVE_XCB
 #include <xcb/xcb.h>
-
-#include <cstdint>
-#include <optional>
 
 #include "platform/win/x11_connection.h"
 #endif
@@ -41,7 +39,7 @@ namespace {
 // one is stamped with the server's present time.
 void FocusOnBareX(QWidget* window) {
 #ifdef TAVRIN_HAVE_XCB
-  if (QGuiApplication::platformName() != QLatin1String("xcb") || WindowManagerPresent()) return;
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || ManagerGivesTheKeyboard()) return;
   xcb_connection_t* c = X11Connection();
   if (c == nullptr) return;
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
@@ -60,13 +58,13 @@ void ActivateUnderManager(QWidget* window) {
 #ifdef TAVRIN_HAVE_XCB
   // The manager follows such a request on a minimised window too: it would come back.
   if (window->isMinimized()) return;
-  if (QGuiApplication::platformName() != QLatin1String("xcb") || !WindowManagerPresent()) return;
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !ManagerGivesTheKeyboard()) return;
   xcb_connection_t* c = X11Connection();
   if (c == nullptr) return;
-  const std::optional<xcb_atom_t> atom = InternAtom(c, "_NET_ACTIVE_WINDOW");
-  if (!atom) return;
+  const xcb_atom_t atom = CachedAtom("_NET_ACTIVE_WINDOW");
+  if (atom == XCB_NONE) return;
   constexpr std::uint32_t kFromATaskBar = 2;  // the request's source
-  SendToWindowManager(c, xcb_window_t(window->winId()), *atom, {kFromATaskBar, XCB_CURRENT_TIME});
+  SendToWindowManager(c, xcb_window_t(window->winId()), atom, {kFromATaskBar, XCB_CURRENT_TIME});
 #else
   (void)window;
 #endif
@@ -81,9 +79,7 @@ std::vector<QWidget*> OwnersOf(QWidget* window) {
   std::vector<QWidget*> owners;
   const QWindow* handle = window->windowHandle();
   for (const QWindow* owner = handle ? handle->transientParent() : nullptr; owner; owner = owner->transientParent()) {
-    QWidget* top = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->windowHandle() == owner) top = w;
+    QWidget* top = TopLevelOf(owner);
     if (top == nullptr) break;
     owners.push_back(top);
   }
@@ -106,15 +102,6 @@ void Activate(QWidget* window) {
   window->activateWindow();
   ActivateUnderManager(window);
   FocusOnBareX(window);
-}
-
-// The program's top-level window an event is for, or null.
-QWidget* TopLevelOf(QObject* receiver) {
-  if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window();
-  if (auto* handle = qobject_cast<QWindow*>(receiver))
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->windowHandle() == handle) return w;
-  return nullptr;
 }
 
 // Activates a window that is not ready for the keyboard yet once it is: it and its owners
@@ -249,7 +236,7 @@ class TypedAhead : public QObject {
       return;
     }
     if (!hadKeyboard_) return;
-    const QWidget* to = now ? TopLevelOf(now) : nullptr;
+    const QWidget* to = TopLevelOf(now);
     const auto mapped = std::find(ownersOnTheirWay_.begin(), ownersOnTheirWay_.end(), to);
     if (to != nullptr && mapped != ownersOnTheirWay_.end())
       ownersOnTheirWay_.erase(mapped);
@@ -347,11 +334,11 @@ TypedAhead* KeysTypedAhead() {
   return keys;
 }
 
-// The last request's moment, whether the user pressed or typed since, and how often a
+// The last request's moment, the user's presses and keys read off X by then, and how often a
 // manager's own move of the keyboard was passed on to the window asked for since.
 struct LastRequest {
   QElapsedTimer made;
-  bool input = false;
+  std::uint64_t input = 0;
   int passedOn = 0;
 };
 
@@ -364,24 +351,16 @@ LastRequest& Request() {
 // answer to the window that went (a box closed) rather than for the user's turn.
 constexpr qint64 kManagerAnswerMs = 5000;
 
-// Whether `window` still has the keyboard on the server (another program's window that maps
-// now takes it) and stands below `above`, which the server still has mapped (a manager
-// minimising it hands the keyboard on before it unmaps it).
+// Whether, by the X events read, `window` still has the keyboard (another program's window that
+// maps now takes it) and stands below `above`, still mapped (a manager minimising it hands the
+// keyboard on before it unmaps it).
 bool HoldsItBelow(QWidget* window, QWidget* above) {
-#ifdef TAVRIN_HAVE_XCB
-  xcb_connection_t* c = X11Connection();
-  if (c == nullptr || above->internalWinId() == 0 || window->internalWinId() == 0 ||
-      !ServerHasMapped(c, xcb_window_t(above->internalWinId())) ||
-      !ServerHasFocusIn(c, xcb_window_t(window->internalWinId())))
+  if (above->internalWinId() == 0 || window->internalWinId() == 0 || !MappedReadOffX(above->internalWinId()) ||
+      KeyboardReadOffX() != window->internalWinId())
     return false;
   std::vector<QWidget*> both{above, window};
   SortByStacking(both);
   return both.back() == above;
-#else
-  (void)window;
-  (void)above;
-  return false;
-#endif
 }
 
 // A window manager moves the keyboard on its own when a window goes: xfwm4 hands it to the
@@ -392,30 +371,18 @@ bool HoldsItBelow(QWidget* window, QWidget* above) {
 // for. A user who turns to a window by a click or a task bar raises it: that move stays.
 // While a modal window waits its family's own rules decide (ModalInFront).
 void PassOnTheManagersMove(QWindow* now) {
-  QWidget* const moved = now ? TopLevelOf(now) : nullptr;
+  QWidget* const moved = TopLevelOf(now);
   QWidget* const asked = LastAsked();
   const LastRequest& request = Request();
-  if (moved == nullptr || asked == nullptr || moved == asked || !WindowManagerPresent() || WaitingWindow() ||
-      request.input || request.passedOn >= 2 || !request.made.isValid() || request.made.elapsed() > kManagerAnswerMs ||
-      moved->windowType() == Qt::Popup || moved->windowType() == Qt::ToolTip || asked->isMinimized() ||
-      !OnScreen(asked) || !HoldsItBelow(moved, asked))
+  if (moved == nullptr || asked == nullptr || moved == asked || !ManagerMovesTheKeyboardItself() || WaitingWindow() ||
+      UserInputReadOffX() != request.input || request.passedOn >= 2 || !request.made.isValid() ||
+      request.made.elapsed() > kManagerAnswerMs || moved->windowType() == Qt::Popup ||
+      moved->windowType() == Qt::ToolTip || asked->isMinimized() || !OnScreen(asked) || !HoldsItBelow(moved, asked))
     return;
   const int passedOn = request.passedOn + 1;
   TakeKeyboard(asked);
   Request().passedOn = passedOn;
 }
-
-// The user's own presses and keys: a move of the keyboard after one is the user's.
-class UserInputWatch : public QObject {
- public:
-  explicit UserInputWatch(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
-
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->spontaneous() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
-      Request().input = true;
-    return false;
-  }
-};
 
 void CountActivations() {
   static bool counting = false;
@@ -424,14 +391,14 @@ void CountActivations() {
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* now) {
     ++ActivationsHeard();
     if (TypedAhead* keys = KeysTypedAhead()) keys->Moved(now);
-    // After the event at hand: the manager's other steps of the moment (a raise, an unmapping)
-    // reach the server first.
+    // Once the events sent with it are read: the manager's other steps of the moment (a raise,
+    // an unmapping) are known then. A grab's start or end (a menu opening or closing) is no move.
     const QPointer<QWindow> moved = now;
-    QTimer::singleShot(0, qApp, [moved] {
+    if (moved == nullptr || !IsKeyboardMove(moved->winId())) return;
+    AfterEventsRead([moved] {
       if (moved && QGuiApplication::focusWindow() == moved) PassOnTheManagersMove(moved);
     });
   });
-  new UserInputWatch(qApp);
   QObject::connect(qApp, &QObject::destroyed, [] { counting = false; });
 }
 
@@ -493,6 +460,7 @@ void TakeKeyboard(QWidget* window) {
   LastAsked() = window;
   Request() = {};
   Request().made.start();
+  Request().input = UserInputReadOffX();
   ActivationsWhenAsked() = ActivationsHeard();
   if (TypedAhead* keys = KeysTypedAhead()) keys->Asked(window);
   CancelAwaiting(window);

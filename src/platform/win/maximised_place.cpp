@@ -38,11 +38,11 @@ void ShowMaximisedInWorkArea(WindowObject* window) {
   // One not on the screen yet maps where it stays: mapped at its normal place and moved after,
   // it carried along what the screen showed under that place until it painted. (Not maximised
   // yet, the widget itself is sized: its native window takes the widget's size as it shows.)
-  if (!widget->isVisible() && !WindowManagerPresent()) widget->setGeometry(WorkAreaOf(widget));
+  if (!widget->isVisible() && !ManagerMaximises()) widget->setGeometry(WorkAreaOf(widget));
   widget->showMaximized();
   // A size asked of a manager now would end the maximised state it knows (its
   // restore button and caption would not restore the window).
-  if (!Live(window) || window->widget == nullptr || !widget->isMaximized() || WindowManagerPresent()) return;
+  if (!Live(window) || window->widget == nullptr || !widget->isMaximized() || ManagerMaximises()) return;
   FitToWorkArea(widget);
 }
 

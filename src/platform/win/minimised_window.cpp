@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include "platform/win/x11_connection.h"
 #endif
@@ -26,14 +25,14 @@ namespace {
 // marks it itself, as one would on mapping the window.
 void MarkNormalOnBareX(QWidget* window) {
 #ifdef TAVRIN_HAVE_XCB
-  if (QGuiApplication::platformName() != QLatin1String("xcb") || WindowManagerPresent()) return;
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || ManagerKeepsMinimisedWindows()) return;
   xcb_connection_t* c = X11Connection();
   if (c == nullptr) return;
-  const std::optional<xcb_atom_t> atom = InternAtom(c, "WM_STATE");
-  if (!atom) return;
+  const xcb_atom_t atom = CachedAtom("WM_STATE");
+  if (atom == XCB_NONE) return;
   constexpr std::uint32_t kNormalState = 1;
   const std::uint32_t state[2] = {kNormalState, XCB_NONE};  // the state, and no icon window
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), *atom, *atom, 32, 2, state);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom, atom, 32, 2, state);
   xcb_flush(c);
 #else
   (void)window;

@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -17,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/events_read.h"
+#include "platform/win/family_steps.h"
 #include "platform/win/keyboard_place.h"
 #include "platform/win/minimised_window.h"
 #include "platform/win/stacking_order.h"
@@ -25,37 +26,21 @@
 #include "platform/win/window_owners.h"
 
 #ifdef TAVRIN_HAVE_XCB
-#include <cstdlib>
-#include <optional>
-
 #include "platform/win/x11_connection.h"
 #endif
 
 namespace platform::win {
 namespace {
 
-// The family of a waiting window is the program's windows: they wait with it, go down with it
-// and come back with it. Where the family stands changes only on what the window system
-// reports (the windows' mappings, their states, the keyboard's moves) and the user's input:
-//
-//   Up        -> GoingDown  the waiting window leaves the screen minimised (its drawn button,
-//                           the manager's, a task bar's): the others are minimised after it
-//   GoingDown -> Down       every window of the family has left the screen
-//   GoingDown,
-//   Down      -> Up         a window of the family comes back on the screen (a task-bar entry),
-//                           or the user presses or types on one: all come back, each in the
-//                           state the user last gave it, the one asked for above the others
-//                           and the waiting one on top with the keyboard
-//
-// Without a window manager the family never leaves Up: a minimised window is off the screen
-// until the program brings it back, and nothing else goes down with it.
-enum class Phase { Up, GoingDown, Down };
+// Where the family stands is family::Next's (family_steps.h); this file feeds it what the
+// window system and the user do and carries out what it answers.
 
-// A window of the family taken down with the waiting one, and the state it comes back in.
+family::WindowId IdOf(const QWidget* window) { return reinterpret_cast<family::WindowId>(window); }
+
+// A window taken down with the waiting one, and the state it comes back in.
 struct Member {
   QPointer<QWidget> window;
   Qt::WindowStates state;
-  bool off = false;  // seen leave the screen since the way down began
 };
 
 struct Waiting {
@@ -63,17 +48,15 @@ struct Waiting {
   QPointer<QWidget> window;
   // The state the user last gave it (maximised or restored, by any means): it comes back so.
   Qt::WindowStates state;
-  Phase phase = Phase::Up;
-  bool off = false;             // seen leave the screen since the way down began
-  std::vector<Member> members;  // taken down with it, lowest in the stack first
+  family::State family;
+  std::vector<Member> members;  // on the screen when it last went down, lowest in the stack first
   // The window of its own that held the keyboard last (itself, or one it owns: a chart's
   // editor), which has it again when the family comes back.
   QPointer<QWidget> keyboard;
-  // On the way back: the window the user asked for, and the windows brought back that the
-  // manager has not mapped yet; a manager raises each as it maps it, so the asked one and the
-  // waiting one go above it again.
-  QPointer<QWidget> asked;
-  std::vector<QPointer<QWidget>> returning;
+  // Its way back is asked for and not made yet: the keyboard's moves meanwhile are the
+  // manager's as it maps the windows (the one asked for from the task bar), not the user's.
+  bool comingBack = false;
+  int marksAwaited = 0;  // waits for the events read (AwaitEvents) not over yet
 };
 
 // The modal windows waiting, the newest (the one in front) last.
@@ -86,6 +69,12 @@ Waiting* Front() {
   std::vector<Waiting>& stack = Stack();
   for (auto it = stack.rbegin(); it != stack.rend(); ++it)
     if (it->window) return &*it;
+  return nullptr;
+}
+
+Waiting* WaitingById(int id) {
+  for (Waiting& waiting : Stack())
+    if (waiting.id == id) return &waiting;
   return nullptr;
 }
 
@@ -122,35 +111,33 @@ bool FamilyWindow(const QWidget* top) {
   return top->isWindow() && type != Qt::Popup && type != Qt::ToolTip;
 }
 
-QWidget* TopLevelOf(const QWindow* handle) {
+QWidget* WindowOf(family::WindowId id) {
+  if (id == 0) return nullptr;
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->windowHandle() == handle) return top;
+    if (IdOf(top) == id) return top;
   return nullptr;
 }
 
-QWidget* TopLevelOf(WId id) {
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->internalWinId() == id && id != 0) return top;
+const Member* MemberOf(const Waiting& waiting, family::WindowId id) {
+  for (const Member& member : waiting.members)
+    if (member.window && IdOf(member.window) == id) return &member;
   return nullptr;
 }
 
-// Under a window manager, which keeps them on its task bar, the program's other windows go
-// down with the waiting one, so that one of them brought back is a way back to it.
-void TakeDownTheOthers(Waiting& waiting) {
-  waiting.phase = Phase::GoingDown;
-  waiting.returning.clear();
+// The program's other windows on the screen, lowest in the stack first: those that go down
+// with the waiting one, kept with the state each comes back in.
+std::vector<family::WindowId> OthersOnScreen(Waiting& waiting) {
   std::vector<QWidget*> others;
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top != waiting.window && FamilyWindow(top) && top->isVisible() && !top->isMinimized()) others.push_back(top);
   SortByStacking(others);
-  for (QWidget* top : others) waiting.members.push_back({top, top->windowState() & ~Qt::WindowActive});
-  for (QWidget* top : others) top->showMinimized();
-}
-
-Member* MemberOf(Waiting& waiting, const QWidget* window) {
-  for (Member& member : waiting.members)
-    if (member.window == window) return &member;
-  return nullptr;
+  std::vector<family::WindowId> ids;
+  waiting.members.clear();
+  for (QWidget* top : others) {
+    ids.push_back(IdOf(top));
+    waiting.members.push_back({top, top->windowState() & ~Qt::WindowActive});
+  }
+  return ids;
 }
 
 // Where the keyboard goes when the waiting window comes back: to the window of its own that
@@ -166,18 +153,12 @@ QWidget* KeyboardPlaceOf(const Waiting& waiting) {
 
 // The family back on the screen in the order it went down, `asked` (the window the user
 // brought back or turned to) above the others, the waiting window on top with the keyboard.
-void BringAllBack(QWidget* asked) {
+void BringAllBack(QWidget* asked, const std::vector<Member>& members) {
   Waiting* waiting = Front();
   if (waiting == nullptr) return;
-  waiting->phase = Phase::Up;
-  // A copy: bringing a window back runs events, which may change the stack.
-  const std::vector<Member> members = std::exchange(waiting->members, {});
+  waiting->comingBack = false;
   const QPointer<QWidget> window = waiting->window;
   const Qt::WindowStates state = waiting->state;
-  waiting->asked = asked != window ? asked : nullptr;
-  waiting->returning.clear();
-  for (const Member& member : members)
-    if (member.window && member.window != asked && member.off) waiting->returning.emplace_back(member.window);
   for (const Member& member : members)
     if (member.window && member.window != asked) LeaveMinimised(member.window, member.state);
   // The manager has put the window asked for on the screen already; Qt may not have heard yet.
@@ -196,124 +177,125 @@ void BringAllBack(QWidget* asked) {
   }
 }
 
-// Whether the X server has the window mapped now. Asked of the server itself: its events
-// about the window may still be on their way to the program.
-bool MappedOnServer(const QWidget* window) {
-#ifdef TAVRIN_HAVE_XCB
-  xcb_connection_t* c = X11Connection();
-  if (c == nullptr || window->internalWinId() == 0) return window->isVisible();
-  return ServerHasMapped(c, xcb_window_t(window->internalWinId()));
-#else
-  return window->isVisible();
-#endif
-}
-
-// Whether the X server has the keyboard in the window now. Asked of the server itself: Qt may
-// tell late of a keyboard move made while the window was on its way down or back, after the
-// keyboard moved on.
-bool KeyboardOnServerIn(const QWidget* window) {
-#ifdef TAVRIN_HAVE_XCB
-  xcb_connection_t* c = X11Connection();
-  if (c == nullptr || window->internalWinId() == 0) return window->isActiveWindow();
-  return ServerHasFocusIn(c, xcb_window_t(window->internalWinId()));
-#else
-  return window->isActiveWindow();
-#endif
-}
-
-// After the event at hand, which the window system finishes first (an activation, a press).
-// `always`: the user's own press or key. Else a move of the keyboard, which a window manager
-// may make as it minimises the waiting window, before it takes it off the screen (xfwm4 hands
-// the keyboard on, then unmaps, in one step of its own): it brings nothing back once the
-// family turns out to be on its way down, or the server has the waiting window unmapped
-// already, whose unmapping the program has not read yet; nor once the server has the keyboard
-// elsewhere (Qt's word of a blocked window's activation is late after the family's way back).
-void BringAllBackSoon(QWidget* asked, bool always) {
+// The way back runs once the events read with the step that asked for it are handled (the
+// manager's other steps of the moment: an activation, a mapping); several asked for meanwhile
+// are one, for the window asked last.
+void BringAllBackSoon(QWidget* asked, std::vector<Member> members) {
   static bool pending = false;
-  static bool pendingAlways = false;
   static QPointer<QWidget> pendingAsked;
-  pendingAlways = pendingAlways || always;
+  static std::vector<Member> pendingMembers;
   pendingAsked = asked;
+  pendingMembers.insert(pendingMembers.end(), members.begin(), members.end());
   if (std::exchange(pending, true)) return;
-  QTimer::singleShot(0, qApp, [] {
+  AfterEventsRead([] {
     pending = false;
-    const bool bring = std::exchange(pendingAlways, false);
-    QWidget* const from = std::exchange(pendingAsked, nullptr);
-    const Waiting* waiting = Front();
-    if (waiting == nullptr) return;
-    if (!bring && (waiting->phase != Phase::Up || !waiting->window || !MappedOnServer(waiting->window) || !from ||
-                   !KeyboardOnServerIn(from)))
-      return;
-    BringAllBack(from);
+    const std::vector<Member> taken = std::exchange(pendingMembers, {});
+    BringAllBack(std::exchange(pendingAsked, nullptr), taken);
   });
 }
 
-// A window of the family left the screen, by the manager's hand while the program shows it.
-void SeenOff(Waiting& waiting, const QWidget* window) {
-  if (window == waiting.window) {
-    waiting.off = true;
-    if (waiting.phase == Phase::Up && window->isVisible() && WindowManagerPresent()) TakeDownTheOthers(waiting);
-  } else if (Member* member = MemberOf(waiting, window)) {
-    member->off = true;
-  }
-  if (waiting.phase != Phase::GoingDown || !waiting.off) return;
-  if (std::all_of(waiting.members.begin(), waiting.members.end(),
-                  [](const Member& m) { return m.off || !m.window || !m.window->isVisible(); }))
-    waiting.phase = Phase::Down;
+void Feed(Waiting& waiting, const family::Event& event);
+
+// The events the X server sent with a keyboard move are read: where the keyboard is by them.
+void AwaitEvents(Waiting& waiting) {
+  ++waiting.marksAwaited;
+  AfterEventsRead([id = waiting.id] {
+    Waiting* waiting = WaitingById(id);
+    if (waiting == nullptr || --waiting->marksAwaited > 0) return;
+    family::Event read = family::Event::Of(family::Kind::EventsRead, IdOf(TopLevelOf(KeyboardReadOffX())));
+    read.waitingMapped = waiting->window && MappedReadOffX(waiting->window->internalWinId());
+    Feed(*waiting, read);
+  });
 }
 
-// A window of the family came back on the screen: one that had left it (a task-bar entry)
-// brings the family back.
-void SeenOn(Waiting& waiting, QWidget* window) {
-  const auto returned = std::find(waiting.returning.begin(), waiting.returning.end(), window);
-  if (returned != waiting.returning.end()) {
-    waiting.returning.erase(returned);
-    if (waiting.asked && waiting.asked->isVisible()) RaiseWithOwned(waiting.asked);
-    if (waiting.window) RaiseWithOwned(waiting.window);
+// One step of the family, and what it answers done.
+void Feed(Waiting& waiting, const family::Event& event) {
+  family::Step step = family::Next(std::move(waiting.family), event);
+  waiting.family = std::move(step.state);
+  for (const family::Action& action : step.actions) {
+    switch (action.what) {
+      case family::Do::TakeDown:
+        for (family::WindowId id : action.windows)
+          if (const Member* member = MemberOf(waiting, id)) member->window->showMinimized();
+        break;
+      case family::Do::BringAllBack: {
+        std::vector<Member> members;
+        for (family::WindowId id : action.windows)
+          if (const Member* member = MemberOf(waiting, id)) members.push_back(*member);
+        waiting.comingBack = true;
+        BringAllBackSoon(WindowOf(action.window), std::move(members));
+        break;
+      }
+      case family::Do::RaiseOnTop:
+        if (QWidget* asked = WindowOf(action.window); asked && asked->isVisible()) RaiseWithOwned(asked);
+        if (waiting.window) RaiseWithOwned(waiting.window);
+        break;
+      case family::Do::AwaitEvents: AwaitEvents(waiting); break;
+      case family::Do::KeepState:
+        if (waiting.window) waiting.state = waiting.window->windowState() & ~Qt::WindowActive;
+        break;
+    }
   }
-  bool* off = nullptr;
-  if (window == waiting.window)
-    off = &waiting.off;
-  else if (Member* member = MemberOf(waiting, window))
-    off = &member->off;
-  if (off == nullptr) return;
-  const bool wasOff = std::exchange(*off, false);
-  if (wasOff && waiting.phase != Phase::Up) BringAllBackSoon(window, true);
 }
+
+family::Event EventOf(family::Kind kind, const QWidget* window) { return family::Event::Of(kind, IdOf(window)); }
+
+// A window of the family left the screen (X's unmap): taken off by the manager while the
+// program still shows it, the waiting window takes the others down with it.
+void SeenOff(Waiting& waiting, const QWidget* window) {
+  family::Event event = EventOf(family::Kind::Unmapped, window);
+  event.shown = window->isVisible();
+  if (window == waiting.window && waiting.family.phase == family::Phase::Up && event.shown)
+    event.others = OthersOnScreen(waiting);
+  Feed(waiting, event);
+}
+
+// A window of the family came back on the screen (X's map).
+void SeenOn(Waiting& waiting, const QWidget* window) { Feed(waiting, EventOf(family::Kind::Mapped, window)); }
 
 // The user maximised or restored the waiting window on the screen (its drawn buttons, the
 // manager's keys or menu, a task bar): the state it comes back in. The program's own minimise
 // (its drawn button) takes the family down at once; the manager's, as the window leaves the
 // screen (SeenOff): Qt's state follows the manager's properties, and one read late says
-// minimised after the window came back.
+// minimised after the window came back. Another window of the program brought back from the
+// task bar: the family comes with it; the program's own change is no such step (the way back
+// itself restores the others before the waiting window, and taking that for a new request
+// would bring the family back again with that window above the one asked for).
 void StateChanged(Waiting& waiting, QWidget* widget, Qt::WindowStates before, bool fromTheProgram) {
   if (widget == waiting.window) {
     if (widget->isMinimized()) {
-      if (fromTheProgram && waiting.phase == Phase::Up && WindowManagerPresent()) TakeDownTheOthers(waiting);
-    } else if (!(before & Qt::WindowMinimized) && waiting.phase == Phase::Up && !waiting.off) {
-      waiting.state = widget->windowState() & ~Qt::WindowActive;
+      if (fromTheProgram && waiting.family.phase == family::Phase::Up) {
+        family::Event event = EventOf(family::Kind::WaitingMinimised, widget);
+        event.others = OthersOnScreen(waiting);
+        Feed(waiting, event);
+      }
+    } else if (!(before & Qt::WindowMinimized)) {
+      Feed(waiting, EventOf(family::Kind::WaitingStateChanged, widget));
     }
     return;
   }
-  // Another window of the program brought back from the task bar while the waiting one is
-  // down, also one that was minimised before the wait: the family comes with it. The windows
-  // taken down come back through their mappings. The program's own change is no such step: the
-  // way back itself restores the others before the waiting window, and taking that for a new
-  // request would bring the family back again with that window above the one asked for.
-  if (fromTheProgram || !FamilyWindow(widget) || widget->isMinimized() || MemberOf(waiting, widget)) return;
-  if (waiting.phase != Phase::Up || (waiting.window && waiting.window->isMinimized())) BringAllBackSoon(widget, true);
+  if (fromTheProgram || !FamilyWindow(widget) || widget->isMinimized()) return;
+  family::Event event = EventOf(family::Kind::OtherRestored, widget);
+  event.waitingMinimised = waiting.window && waiting.window->isMinimized();
+  Feed(waiting, event);
 }
 
-// The keyboard given to a window the waiting one blocks (a click the manager takes, a task-bar
-// entry, Alt+Tab): the waiting one comes to the front.
+// The keyboard moved to a window of the program (a click the manager takes, a task-bar entry,
+// Alt+Tab, or the manager's hand-over as it minimises the waiting one). The focus a grab takes
+// and gives back (a menu or a popup opening or closing) moves nothing anyone asked for: read as
+// the user's turn to a blocked window, a menu closing over the window that opens the waiting
+// one would bring the family back as that window maps.
 void Activated(QWindow* now) {
   Waiting* waiting = Front();
-  if (now == nullptr || waiting == nullptr || waiting->phase != Phase::Up) return;
+  if (now == nullptr || waiting == nullptr) return;
   QWidget* top = TopLevelOf(now);
-  if (top == nullptr || top->isMinimized()) return;
-  if (FamilyWindow(top) && BelongsTo(top, waiting->window)) waiting->keyboard = top;
-  if (MayTakeInput(top, waiting->window)) return;
-  BringAllBackSoon(top, false);
+  if (top == nullptr || top->isMinimized() || !IsKeyboardMove(top->internalWinId())) return;
+  if (FamilyWindow(top) && BelongsTo(top, waiting->window) && waiting->family.phase == family::Phase::Up &&
+      !waiting->comingBack)
+    waiting->keyboard = top;
+  family::Event event = EventOf(family::Kind::KeyboardMoved, top);
+  event.blocked = !MayTakeInput(top, waiting->window);
+  Feed(*waiting, event);
 }
 
 // What the X server tells of the program's windows: their mappings, and the window manager's
@@ -322,15 +304,6 @@ void Activated(QWindow* now) {
 // off the X events themselves, since Qt delivers the program's own closes in the same form.
 class XEvents : public QAbstractNativeEventFilter {
  public:
-  XEvents() {
-#ifdef TAVRIN_HAVE_XCB
-    if (xcb_connection_t* c = X11Connection()) {
-      protocols_ = InternAtom(c, "WM_PROTOCOLS").value_or(XCB_NONE);
-      deleteWindow_ = InternAtom(c, "WM_DELETE_WINDOW").value_or(XCB_NONE);
-    }
-#endif
-  }
-
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
 #ifdef TAVRIN_HAVE_XCB
     if (eventType != "xcb_generic_event_t") return false;
@@ -343,17 +316,18 @@ class XEvents : public QAbstractNativeEventFilter {
           SeenOff(*waiting, top);
         return false;
       case XCB_MAP_NOTIFY:
-        if (QWidget* top = TopLevelOf(WId(static_cast<const xcb_map_notify_event_t*>(message)->window)))
+        if (const QWidget* top = TopLevelOf(WId(static_cast<const xcb_map_notify_event_t*>(message)->window)))
           SeenOn(*waiting, top);
         return false;
       case XCB_CLIENT_MESSAGE: {
         const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-        if (client->type != protocols_ || protocols_ == XCB_NONE || client->format != 32 ||
-            client->data.data32[0] != deleteWindow_)
+        const xcb_atom_t protocols = CachedAtom("WM_PROTOCOLS");
+        if (protocols == XCB_NONE || client->type != protocols || client->format != 32 ||
+            client->data.data32[0] != CachedAtom("WM_DELETE_WINDOW"))
           return false;
         QWidget* top = TopLevelOf(WId(client->window));
         if (top == nullptr || MayTakeInput(top, waiting->window)) return false;
-        BringAllBackSoon(nullptr, true);
+        Feed(*waiting, EventOf(family::Kind::CloseRequested, top));
         return true;
       }
       default: return false;
@@ -364,12 +338,6 @@ class XEvents : public QAbstractNativeEventFilter {
     return false;
 #endif
   }
-
- private:
-#ifdef TAVRIN_HAVE_XCB
-  xcb_atom_t protocols_ = XCB_NONE;
-  xcb_atom_t deleteWindow_ = XCB_NONE;
-#endif
 };
 
 // The one observer of the family while a modal window waits: the program's events and the X
@@ -396,7 +364,7 @@ class Guard : public QObject {
       return false;
     if (SendOnTypedAhead(widget, event)) return true;  // typed for a window on its way to the screen
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
-      BringAllBackSoon(widget->window(), true);
+      Feed(*waiting, EventOf(family::Kind::UserInput, widget->window()));
     event->accept();  // a shortcut override taken here keeps the key from any shortcut
     return true;
   }
@@ -452,6 +420,8 @@ ModalInFront::ModalInFront(QWidget* window) {
   waiting.id = id_;
   waiting.window = top;
   waiting.state = top->windowState() & ~(Qt::WindowMinimized | Qt::WindowActive);
+  waiting.family.managed = ManagerKeepsMinimisedWindows();
+  waiting.family.waiting = IdOf(top);
   Stack().push_back(std::move(waiting));
   Guarding(true);
   TellBlocked();
@@ -462,7 +432,9 @@ ModalInFront::~ModalInFront() {
   const auto it = std::find_if(stack.rbegin(), stack.rend(), [this](const Waiting& w) { return w.id == id_; });
   if (it == stack.rend()) return;
   // The windows it took down come back with the program when it goes.
-  const std::vector<Member> members = it->members;
+  std::vector<Member> members;
+  for (const family::Member& member : it->family.members)
+    if (const Member* taken = MemberOf(*it, member.window)) members.push_back(*taken);
   stack.erase(std::next(it).base());
   TellBlocked();
   for (const Member& member : members)
@@ -484,7 +456,7 @@ void BringBack(QWidget* window) {
   // Without a window manager raised now, not once it is back on the screen: X maps a window
   // again at its old place in the stack, and a box opened over it meanwhile takes the keyboard
   // (and that raise) from it. A manager raises the window it maps and activates itself.
-  if (!WindowManagerPresent()) RaiseWithOwned(window);
+  if (!ManagerGivesTheKeyboard()) RaiseWithOwned(window);
   TakeKeyboard(window);
 }
 

@@ -14,7 +14,8 @@ namespace platform::win {
 
 void AnnounceOwnerAgain(QWidget* window) {
 #ifdef TAVRIN_HAVE_XCB
-  if (window == nullptr || QGuiApplication::platformName() != QLatin1String("xcb") || !WindowManagerPresent()) return;
+  if (window == nullptr || QGuiApplication::platformName() != QLatin1String("xcb") || !ManagerKeepsOwnedWindows())
+    return;
   const QWindow* handle = window->windowHandle();
   const QWindow* owner = handle ? handle->transientParent() : nullptr;
   if (owner == nullptr || handle->winId() == 0 || owner->winId() == 0) return;

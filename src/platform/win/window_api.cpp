@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/events_read.h"
 #include "platform/win/framed_place.h"
 #include "platform/win/window_bridge.h"
 #include "platform/win/window_object.h"
@@ -170,6 +171,7 @@ WindowObject* NewWindow(QWidget* widget, bool adopted) {
   ByWidget().insert(widget, window);
   window->bridge = new WindowBridge(window, widget);
   KeepFramedPlacesTrue();
+  WatchEventsRead();  // before any window of the program maps: its mappings are read from then on
   // A widget deleted behind our back leaves a dead handle, not a dangling one.
   // (No context object: the bridge, a child, is gone before destroyed() fires.)
   QObject::connect(widget, &QObject::destroyed, [hwnd = window->handle] {

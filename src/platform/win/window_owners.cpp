@@ -1,6 +1,7 @@
 #include "platform/win/window_owners.h"
 
 #include <QApplication>
+#include <QObject>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -17,6 +18,25 @@ bool BelongsTo(const QWidget* window, const QWidget* owner) {
   for (const QWindow* handle = window->windowHandle(); handle && ownerHandle; handle = handle->transientParent())
     if (handle == ownerHandle) return true;
   return false;
+}
+
+QWidget* TopLevelOf(const QWindow* handle) {
+  if (handle == nullptr) return nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowHandle() == handle) return top;
+  return nullptr;
+}
+
+QWidget* TopLevelOf(WId id) {
+  if (id == 0) return nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->internalWinId() == id) return top;
+  return nullptr;
+}
+
+QWidget* TopLevelOf(QObject* receiver) {
+  if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window();
+  return TopLevelOf(qobject_cast<const QWindow*>(receiver));
 }
 
 namespace {
@@ -59,7 +79,7 @@ std::vector<QWidget*> OwnedWindows(const QWidget* owner, const std::function<boo
 void RaiseWithOwned(QWidget* window) {
   if (window == nullptr) return;
   window->raise();
-  if (WindowManagerPresent()) return;
+  if (ManagerKeepsOwnedWindows()) return;
   for (QWidget* owned : OwnedWindows(window, [](const QWidget* w) { return w->isVisible() && !w->isMinimized(); }))
     owned->raise();
 }

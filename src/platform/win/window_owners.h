@@ -3,10 +3,14 @@
 // their parent (forms given an owner, boxes and dialogs over it) and the top-level windows Qt
 // shows as its transients (windows made with an owner handle); a manager keeps them above it,
 // and on a bare server the program does.
+#include <qwindowdefs.h>
+
 #include <functional>
 #include <vector>
 
+class QObject;
 class QWidget;
+class QWindow;
 
 namespace platform::win {
 
@@ -17,6 +21,12 @@ bool BelongsTo(const QWidget* window, const QWidget* owner);
 // each followed by the ones it owns in turn (as far as `take` accepts them), so that raising
 // them in this order leaves every window above its owner.
 std::vector<QWidget*> OwnedWindows(const QWidget* owner, const std::function<bool(const QWidget*)>& take);
+
+// The program's top-level widget that a Qt window, a native window or an event's receiver (a
+// widget, or a top-level widget's Qt window) belongs to; null when none does.
+QWidget* TopLevelOf(const QWindow* handle);
+QWidget* TopLevelOf(WId id);
+QWidget* TopLevelOf(QObject* receiver);
 
 // Raises the window, then, without a window manager, the shown windows it owns above it: X
 // stacks a raised window over everything, its owned windows included, and only a manager

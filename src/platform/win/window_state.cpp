@@ -239,14 +239,13 @@ BOOL ShowWindow(HWND hwnd, int command) {
   // screen: the window layer hides it and still counts it as shown.
   if (w->isWindow()) {
     const bool iconic = command != SW_HIDE && w->isMinimized() && (w->isVisible() || window->iconicHidden);
-    window->iconicHidden = iconic && !WindowManagerPresent();
+    window->iconicHidden = iconic && !ManagerKeepsMinimisedWindows();
     if (window->iconicHidden && w->isVisible()) w->hide();
   }
-  // Activating a minimised window would bring it back at once.
-  if (Live(window) && w->isWindow() && w->isVisible() && !w->isMinimized() && !noActivate && command != SW_HIDE) {
-    RaiseWithOwned(w);
-    w->activateWindow();
-  }
+  // Activating a minimised window would bring it back at once. The keyboard goes by its one
+  // rule: the newest asker wins, once it is on the screen.
+  if (Live(window) && w->isWindow() && w->isVisible() && !w->isMinimized() && !noActivate && command != SW_HIDE)
+    TakeKeyboard(w);
   return wasVisible;
 }
 
@@ -296,8 +295,12 @@ HWND NearestWindow(QWidget* w) {
 HWND SetFocus(HWND hwnd) {
   HWND previous = GetFocus();
   if (QWidget* w = LiveWidget(hwnd)) {
-    if (w->window()->isVisible() && !w->window()->isActiveWindow()) w->window()->activateWindow();
-    w->setFocus(Qt::OtherFocusReason);
+    // A widget on the screen takes the keyboard by the one rule (its window asks for it); a
+    // hidden one has the focus in its window once that shows.
+    if (w->isVisible() && w->isEnabled())
+      KeyboardTo(w);
+    else
+      w->setFocus(Qt::OtherFocusReason);
   }
   return previous;
 }

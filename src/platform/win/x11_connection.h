@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace platform::win {
 
@@ -29,6 +32,20 @@ inline std::optional<xcb_atom_t> InternAtom(xcb_connection_t* c, const char* nam
   const xcb_atom_t atom = reply->atom;
   std::free(reply);
   return atom;
+}
+
+// The atom of that name on Qt's X connection, asked of the server once (an atom stands as long
+// as the server does); XCB_NONE off X11 or when the server gives no answer.
+inline xcb_atom_t CachedAtom(const char* name) {
+  xcb_connection_t* c = X11Connection();
+  if (c == nullptr) return XCB_NONE;
+  static std::map<std::pair<xcb_connection_t*, std::string>, xcb_atom_t> known;
+  const auto key = std::make_pair(c, std::string(name));
+  if (const auto it = known.find(key); it != known.end()) return it->second;
+  const std::optional<xcb_atom_t> atom = InternAtom(c, name);
+  if (!atom) return XCB_NONE;
+  known.emplace(key, *atom);
+  return *atom;
 }
 
 // The window's parent on the server; none for a child of the root window (a top-level window

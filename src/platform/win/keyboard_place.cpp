@@ -471,8 +471,10 @@ void TakeKeyboard(QWidget* window) {
 
 void KeyboardTo(QWidget* widget) {
   if (widget == nullptr || !widget->isVisible() || !widget->isEnabled()) return;
-  if (!HoldsKeyboard(widget)) TakeKeyboard(widget);
+  // The window's focus first: keys held for the window go on to it as the window takes the
+  // keyboard.
   widget->setFocus(Qt::OtherFocusReason);
+  if (!HoldsKeyboard(widget)) TakeKeyboard(widget);
 }
 
 namespace {

@@ -62,10 +62,10 @@ std::pair<int, int> BasePayCell(const platform::grid::GridControl& grid) {
 }
 
 platform::forms::Form* OpenTypedClaim(app::MainWindow& main) {
-  // Clicked once the keyboard has come to the main window: a click sent before, just after the
-  // sign-in, is now and then lost under openbox.
-  if (!ClickDrawnOnceTheKeyboardComes(*main.Form(), main.Link(9))) return nullptr;
-  BecomesTrue([] { return platform::forms::FindForm(documents::kTravelWindowName) != nullptr; });
+  // Qt's events: under openbox a hand's click here, just after the sign-in, now and then never
+  // reaches the program, also once the keyboard has come to the main window.
+  ClickDrawn(*main.Form(), main.Link(9));
+  platform::forms::ProcessEvents();
   platform::forms::Form* form = platform::forms::FindForm(documents::kTravelWindowName);
   if (!form) return nullptr;
   form->SetText(documents::kClaimNumberBox, "12");

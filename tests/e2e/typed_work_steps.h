@@ -42,8 +42,8 @@ bool ClickPayrollButtonByHand(platform::forms::Form& payroll, const std::string&
 bool ClickPayrollRowByHand(platform::forms::Form& payroll, const std::string& list, int row);
 // 张明's 基本工资 cell (row, column) on the demo sheet; -1 where it is missing.
 std::pair<int, int> BasePayCell(const platform::grid::GridControl& grid);
-// 差旅专管 opened by a hand's click on its link, with claim 12 typed: its number, a purpose and one
-// leg; null when it did not open.
+// 差旅专管 opened by its link, with claim 12 typed: its number, a purpose and one leg; null when it
+// did not open.
 platform::forms::Form* OpenTypedClaim(app::MainWindow& main);
 // A receipt drawn up (开单) in 财务单据 and not saved: 收货款 of `amount` from `party`, in
 // cash, for `purpose`.

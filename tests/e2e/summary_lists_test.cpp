@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QListWidget>
+#include <QPainter>
 #include <QPoint>
 #include <QPointer>
+#include <QRectF>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
@@ -223,13 +226,25 @@ TEST_F(SummaryListsByHand, AfterEachMessageTheHeaderIsDrawnAndReturnTwiceLosesNo
       step.ready();
       asked.clear();
       x.MovePointer(away.x(), away.y());
-      QImage before;
-      // The band as it stands once the pointer has left it (a hovered button fades back).
+      QImage before, stillLook;
+      // The band as it stands once the pointer has left it. A hovered button fades back in
+      // steps of the kit's timer (80 ms, later on a slow machine), so two equal looks may fall
+      // between two steps: the band counts as still once no look has changed for half a second,
+      // the box under the editor aside (its caret blinks).
+      QElapsedTimer unchanged;
       BecomesTrue([&] {
-        const QImage now = e2e::ScreenPixelsOf(window, band);
-        const bool still = now == before;
-        before = now;
-        return still;
+        before = e2e::ScreenPixelsOf(window, band);
+        QImage look = before;
+        if (form.Visible(vouchers::kSummaryEditor)) {
+          const vouchers::SummarySurface surface = vouchers::OpenSummarySurface();
+          const uikit::KitRect box = surface.boxes->Drawn(surface.boxes->Active())->GetRect();
+          QPainter(&look).fillRect(QRectF(box.x - 2, box.y - band.y() - 2, box.width + 4, box.height + 4), Qt::black);
+        }
+        if (look != stillLook || !unchanged.isValid()) {
+          stillLook = look;
+          unchanged.start();
+        }
+        return unchanged.elapsed() >= 500;
       });
       const std::vector<std::string> textsBefore = boxTexts();
       if (*step.button != '\0') {

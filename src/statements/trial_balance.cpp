@@ -1,6 +1,12 @@
 #include "statements/trial_balance.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/chart_sides.h"
 #include "core/whole_number.h"
@@ -38,6 +44,41 @@ bool HalfResult(const ledgers::BalanceAccumulator& half, BalanceSide* side) {
   return side->debit.IsValid() && side->credit.IsValid() && side->balance.IsValid();
 }
 
+// The period's lines summed by account and the side each line was stored with, in the
+// order the accounts first come: the chart's side is then looked up once per account
+// instead of once per line of a year's walk.
+class LineSums {
+ public:
+  struct Sum {
+    std::string account, storedSide;
+    Money debit, credit;
+  };
+
+  void Add(std::string_view account, std::string_view storedSide, Money debit, Money credit) {
+    key_.assign(account);
+    key_.push_back('\0');  // names never hold NUL, so the pair is unambiguous
+    key_.append(storedSide);
+    auto it = indexOf_.find(std::string_view(key_));
+    if (it == indexOf_.end()) {
+      it = indexOf_.emplace(key_, sums_.size()).first;
+      sums_.push_back({std::string(account), std::string(storedSide), Money(), Money()});
+    }
+    Sum& sum = sums_[it->second];
+    sum.debit += debit;
+    sum.credit += credit;
+  }
+  const std::vector<Sum>& Sums() const { return sums_; }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  std::vector<Sum> sums_;
+  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> indexOf_;
+  std::string key_;  // the key being looked up, reused
+};
+
 }  // namespace
 
 std::string BalanceReportTitle(BalanceReport report, const std::string& yearText, const std::string& monthText) {
@@ -70,15 +111,28 @@ bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, co
   TwoSidedBalanceBuilder builder;
   // Every line and row stands on its account's side in the chart, whatever side it was stored with.
   core::ChartSides sides;
-  // The year's lines first, so an account with lines this year takes its place from them.
+  // Only the blocks of the period's year (of its month for the month's report) are read.
+  const platform::RecordKey key{period.year,
+                                report == BalanceReport::Month ? std::optional<std::int64_t>(period.month)
+                                                               : std::nullopt,
+                                std::nullopt};
+  LineSums sums;
   bool read = core::ReadChartSides(books, sides, error) &&
-              ledgers::ForEachLineOnChartSide(
-                  books, sides,
-                  [&](const ledgers::PostedLineView& line) {
-                    if (period.TakesLine(line.year, line.month))
-                      builder.Add(line.account, line.debit, line.credit, line.direction);
+              books.ReadWholeIfPresent(
+                  books.VoucherLines(),
+                  [&](platform::TableHandle h) {
+                    return ledgers::ForEachPostedLine(
+                        h,
+                        [&](const ledgers::PostedLineView& line) {
+                          if (!line.account.empty() && period.TakesLine(line.year, line.month))
+                            sums.Add(line.account, line.direction, line.debit, line.credit);
+                        },
+                        key);
                   },
                   error);
+  // The year's lines first, so an account with lines this year takes its place from them.
+  for (const LineSums::Sum& sum : sums.Sums())
+    builder.Add(sum.account, sum.debit, sum.credit, sides.SideOf(sum.account, "", sum.storedSide));
   if (read && period.TakesLastDecember())
     read = books.ReadIfPresent(
         books.AccountBalances(),

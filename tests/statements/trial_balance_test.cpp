@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "auxiliary_fixture.h"
+#include "platform/table/table.h"
+#include "support/table_damage.h"
 
 namespace {
 
@@ -198,6 +200,24 @@ TEST(BalanceReports, ATableThatCannotBeOpenedIsReported) {
   EXPECT_FALSE(
       statements::ComputeBalanceReport(context, BalanceReport::Month, *core::YearMonth::Of(2024, 5), &balance, &error));
   EXPECT_NE(error.find("pz.edb"), std::string::npos) << error;
+}
+
+// A damaged block of the voucher lines fails each report instead of leaving its
+// lines out of the totals.
+TEST(BalanceReports, ADamagedBlockOfTheLinesIsReported) {
+  auxfixture::Unit unit;
+  std::vector<AuxLine> lines;
+  for (int i = 0; i < 600; ++i) lines.push_back({2024, 5, "库存现金", "", "", 1, 0, "真"});
+  unit.AddLines(lines);
+  platform::TableCloseAll();
+  testsupport::DamageRecordBlocks(unit.Path("pz.edb"));
+  for (const BalanceReport report : {BalanceReport::Month, BalanceReport::YearActual, BalanceReport::Cumulative}) {
+    statements::TwoSidedBalance balance;
+    std::string error;
+    EXPECT_FALSE(
+        statements::ComputeBalanceReport(unit.Books(), report, *core::YearMonth::Of(2024, 5), &balance, &error));
+    EXPECT_NE(error.find("pz.edb"), std::string::npos) << error;
+  }
 }
 
 TEST(BalanceReports, SumsBeyondTheRangeOfAmountsAreRefused) {

@@ -1,5 +1,7 @@
 #include "ledgers/posted_lines.h"
 
+#include <cstddef>
+
 #include "core/whole_number.h"
 
 namespace ledgers {
@@ -56,7 +58,7 @@ bool ForEachPostedLine(platform::TableHandle h, const std::function<void(const P
 
 bool ForEachLineOnChartSide(const core::UnitBooks& books, const core::ChartSides& sides,
                             const std::function<void(const PostedLineView&)>& visit, std::string* error) {
-  return books.ReadIfPresent(
+  return books.ReadWholeIfPresent(
       books.VoucherLines(),
       [&](platform::TableHandle h) {
         ForEachPostedLine(h, [&](const PostedLineView& line) {
@@ -64,6 +66,9 @@ bool ForEachLineOnChartSide(const core::UnitBooks& books, const core::ChartSides
           onSide.direction = sides.SideOf(line.account, line.carryingAccount, line.direction);
           visit(onSide);
         });
+        // A walk stopped by a damaged block leaves the table failing: the count after it says so.
+        std::size_t count = 0;
+        return platform::TableCount(h, count);
       },
       error);
 }

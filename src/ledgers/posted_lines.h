@@ -60,7 +60,7 @@ bool ForEachPostedLine(platform::TableHandle h, const std::function<void(const P
 // `direction` the side of its account in the chart (core::ChartSides) rather
 // than the side stored, so a line stored on another side counts on its
 // account's. False with "无法打开<path>：<reason>" in *error when the table
-// cannot be opened.
+// cannot be opened, or with the reason when a block of it cannot be read.
 bool ForEachLineOnChartSide(const core::UnitBooks& books, const core::ChartSides& sides,
                             const std::function<void(const PostedLineView&)>& visit, std::string* error);
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "auxiliary_fixture.h"
+#include "platform/table/table.h"
 #include "statements/auxiliary_accounts.h"
+#include "support/table_damage.h"
 
 namespace {
 
@@ -155,6 +157,19 @@ TEST(AuxiliaryAccounts, AmountsShowTwoDecimalsWithThousandsSeparators) {
       {Money::Invalid(), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(statements::AuxiliaryAmountText(c.amount), c.shown) << c.shown;
+}
+
+// A damaged block of the voucher lines fails the summary instead of leaving its lines out.
+TEST(CurrentAccountSummaryRead, ADamagedBlockOfTheLinesIsReported) {
+  auxfixture::Unit unit;
+  unit.AddLines(std::vector<auxfixture::Line>(600, {2024, 5, "", "应收账款", "甲公司", 1, 0, "真"}));
+  platform::TableCloseAll();
+  testsupport::DamageRecordBlocks(unit.Path("pz.edb"));
+  std::vector<statements::CurrentAccountBlock> blocks;
+  std::string error;
+  EXPECT_FALSE(statements::ComputeCurrentAccountBlocks(unit.Books(), {"应收账款"}, *core::YearMonth::Of(2024, 5),
+                                                       &blocks, &error));
+  EXPECT_NE(error.find("pz.edb"), std::string::npos) << error;
 }
 
 TEST(AuxiliaryAccounts, PickAndGiveBack) {

@@ -2,11 +2,10 @@
 # Runs one test program of the sanitizer build (its command line as given) and
 # runs it again, at most twice, when it failed in exactly one way: every test
 # in it passed and LeakSanitizer then stopped at exit with "LeakSanitizer has
-# encountered a fatal error" before it could look for leaks. clang 14's
-# runtime takes the thread-local block of a library for glibc's old layout now
-# and then and its tracer crashes on the garbage bounds ("Tracer caught signal
-# 11" with LSAN_OPTIONS=verbosity=1): that run checked nothing, and the next
-# one checks everything. Any other failure, a leak reported, an error of
+# encountered a fatal error" before it could look for leaks (scripts/test-sanitize.sh
+# turns off the cause it knows, clang 14's reading of dynamic thread-local
+# blocks; this is for any other): that run checked nothing, and the next one
+# checks everything. Any other failure, a leak reported, an error of
 # AddressSanitizer or UndefinedBehaviorSanitizer or a failed test among them,
 # ends the run as it is, so a real leak still fails it.
 # Every report of a sanitizer it sees (a leak, an error of AddressSanitizer or

@@ -22,14 +22,19 @@ cmake --build build-sanitize -j "${JOBS:-$(nproc)}"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 # Leaks are checked at every test's exit. What Qt and the system libraries
 # keep until exit on purpose (font and X caches, Qt's own statics) is named in
-# scripts/leak-suppressions.txt, never the program's own code. A test program
-# whose tests all passed and whose leak check then could not run (clang 14's
-# LeakSanitizer crashing on a library's thread-local block now and then) runs
-# again: scripts/lsan-tracer-rerun.sh, the test programs' launcher. It also
-# notes every sanitizer report it sees in build-sanitize/sanitizer-reports.txt,
-# and any report there fails the run, also one of a test that passed when run
+# scripts/leak-suppressions.txt, never the program's own code.
+# intercept_tls_get_addr=0: clang 14's runtime (up to LLVM 16) takes a block
+# of a library's dynamic thread-local storage whose address happens to lie at
+# one offset in its page for glibc 2.19's layout, reads garbage bounds before
+# it, and its leak check then crashes at exit ("Tracer caught signal 11") with
+# nothing checked. Off, the runtime still scans those blocks: glibc keeps them
+# on the heap, reached from each thread's own static block. A test program
+# whose tests all passed and whose leak check still could not run runs again:
+# scripts/lsan-tracer-rerun.sh, the test programs' launcher. It also notes
+# every sanitizer report it sees in build-sanitize/sanitizer-reports.txt, and
+# any report there fails the run, also one of a test that passed when run
 # again.
-asan_options="detect_leaks=1:detect_stack_use_after_return=1"
+asan_options="detect_leaks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
 export ASAN_OPTIONS="$asan_options:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/leak-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

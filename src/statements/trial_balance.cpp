@@ -112,10 +112,9 @@ bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, co
   // Every line and row stands on its account's side in the chart, whatever side it was stored with.
   core::ChartSides sides;
   // Only the blocks of the period's year (of its month for the month's report) are read.
-  const platform::RecordKey key{period.year,
-                                report == BalanceReport::Month ? std::optional<std::int64_t>(period.month)
-                                                               : std::nullopt,
-                                std::nullopt};
+  const platform::RecordKey key{
+      period.year, report == BalanceReport::Month ? std::optional<std::int64_t>(period.month) : std::nullopt,
+      std::nullopt};
   LineSums sums;
   bool read = core::ReadChartSides(books, sides, error) &&
               books.ReadWholeIfPresent(

@@ -62,10 +62,8 @@ std::pair<int, int> BasePayCell(const platform::grid::GridControl& grid) {
 }
 
 platform::forms::Form* OpenTypedClaim(app::MainWindow& main) {
-  // Qt's events: under openbox a hand's click here, just after the sign-in, now and then never
-  // reaches the program, also once the keyboard has come to the main window.
-  ClickDrawn(*main.Form(), main.Link(9));
-  platform::forms::ProcessEvents();
+  // 差旅专管 clicked by hand once the keyboard has come to the main window.
+  if (!ClickDrawnOnceTheKeyboardComes(*main.Form(), main.Link(9))) return nullptr;
   platform::forms::Form* form = platform::forms::FindForm(documents::kTravelWindowName);
   if (!form) return nullptr;
   form->SetText(documents::kClaimNumberBox, "12");

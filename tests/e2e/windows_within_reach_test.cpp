@@ -280,9 +280,7 @@ TEST_F(WindowsWithinReach, PermissionsOverADamagedGroupTableLeaveTheMainWindowAn
           platform::forms::GrabWindow(box, testsupport::OutputFolder("e2e") + "/reach_group_table_message.png");
       return driver.Answer(r);
     });
-    // Qt's events: under openbox a hand's click here, just after the sign-in, now and then never
-    // reaches the program, also once the keyboard has come to the main window.
-    e2e::ClickDrawn(*main->Form(), main->Link(10));  // 单位权限
+    EXPECT_TRUE(e2e::ClickDrawnOnceTheKeyboardComes(*main->Form(), main->Link(10)));  // 单位权限
   }
   platform::forms::ProcessEvents();
   ASSERT_EQ(driver.messages.size(), 1u);

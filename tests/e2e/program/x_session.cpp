@@ -103,7 +103,10 @@ XSession::XSession() {
 
 XSession::~XSession() {
   if (!display_) return;
-  for (unsigned char code : spareKeycodes_) {
+  // Only the keycodes this session put a symbol on are emptied again: every change of the
+  // keyboard map makes a window manager take in the whole map and grab its keys anew, and
+  // openbox, doing so, has been seen to leave a click's press frozen under its grab for good.
+  for (unsigned char code : mappedSpares_) {
     KeySym none[2] = {NoSymbol, NoSymbol};
     XChangeKeyboardMapping(display_, code, 2, none, 1);
   }
@@ -506,6 +509,7 @@ void XSession::Key(unsigned long keysym, bool shift, bool control) {
   code = SpareKeycode();
   KeySym symbols[2] = {keysym, keysym};
   XChangeKeyboardMapping(display_, code, 2, symbols, 1);
+  mappedSpares_.insert(code);
   XSync(display_, False);
   // The program takes in the new keyboard map before the key arrives.
   std::this_thread::sleep_for(4 * kInputPause);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,7 @@ class XSession {
   _XDisplay* display_ = nullptr;
   std::vector<unsigned char> spareKeycodes_;
   std::size_t nextSpare_ = 0;
+  std::set<unsigned char> mappedSpares_;  // the spare keycodes given a symbol so far
 };
 
 // The screen's pixels of a rectangle, read on that connection; a null image when they cannot be.

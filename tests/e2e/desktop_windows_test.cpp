@@ -80,6 +80,11 @@ class DesktopWindows : public e2e::ScreenProgramTest {
     return KeyboardIn(x, window);
   }
 
+  // Whether the window comes up with the keyboard, mapped above `below`.
+  bool ComesUpAbove(QWidget* window, const QWidget* below) const {
+    return BecomesTrue([&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, below); });
+  }
+
   std::optional<e2e::TopWindow> Place(const QWidget* window) const {
     e2e::TopWindow known;
     known.id = window->winId();
@@ -423,15 +428,13 @@ TEST_F(DesktopWindows, TheWindowAskedForComesBackAboveTheOthers) {
     ASSERT_TRUE(BecomesTrue([&] { return !FillsWorkArea(x, roster); })) << "its restore left it maximised";
   }
   x.ActivateAsTaskBar(mainWindow->winId());
-  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow) && MappedAbove(x, mainWindow, roster); }))
-      << "the main window did not come in front of 花名册";
+  ASSERT_TRUE(ComesUpAbove(mainWindow, roster)) << "the main window did not come in front of 花名册";
 
   bool driven = false;
   driver.DriveForm(ledgers::kGeneralLedgerWindowName, [&](Form& form) {
     driven = true;
     QWidget* window = form.Window();
-    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow); }))
-        << "总分类账 opened out of sight or without the keyboard";
+    ASSERT_TRUE(ComesUpAbove(window, mainWindow)) << "总分类账 opened out of sight or without the keyboard";
     ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
     x.MinimiseAsTaskBar(window->winId());
     EXPECT_TRUE(BecomesTrue([&] {
@@ -451,7 +454,7 @@ TEST_F(DesktopWindows, TheWindowAskedForComesBackAboveTheOthers) {
   });
   ClickDrawnOnScreen(mainWindow, main->Link(1));  // 总分类账
   ASSERT_TRUE(BecomesTrue([&] { return driven; })) << "总分类账 did not open";
-  EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(roster) && MappedAbove(x, roster, mainWindow); }))
+  EXPECT_TRUE(ComesUpAbove(roster, mainWindow))
       << "after 总分类账 closed, 花名册 is not in front of the main window with the keyboard";
   SaveScreen("desk_asked_for_closed");
 }
@@ -596,8 +599,7 @@ TEST_F(DesktopWindows, ATaskBarMinimiseOfAWaitingWindowStaysDown) {
   driver.DriveForm(ledgers::kGeneralLedgerWindowName, [&](Form& form) {
     driven = true;
     QWidget* window = form.Window();
-    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, mainWindow); }))
-        << "总分类账 opened out of sight or without the keyboard";
+    ASSERT_TRUE(ComesUpAbove(window, mainWindow)) << "总分类账 opened out of sight or without the keyboard";
     for (int round = 1; round <= 20; ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
       ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "it is not still on the screen";
@@ -640,8 +642,7 @@ TEST_F(DesktopWindows, ASecondStartBringsTheRunningCopyToTheFront) {
   const std::unique_ptr<app::MainWindow> second = e2e::LoadMainWindow(folder, settings);
   EXPECT_EQ(second, nullptr);
   EXPECT_EQ(driver.messages, std::vector<std::string>{"系统正在运行！不能重复启动"});
-  EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window) && MappedAbove(x, window, &cover); }))
-      << "the running copy stayed behind";
+  EXPECT_TRUE(ComesUpAbove(window, &cover)) << "the running copy stayed behind";
   EXPECT_EQ(logins, 1);
   SaveScreen("desk_running_copy_brought_to_the_front");
 }

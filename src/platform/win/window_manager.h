@@ -8,6 +8,32 @@
 // window tests named with each question show the behaviour under openbox and xfwm4 and on a
 // bare server.
 
+// What a manager does of its own, and differently from another, is answered where the program
+// reads it off the X events, never by asking which manager runs: the same rule serves openbox,
+// xfwm4 and a manager not tried, and each rule below has the test that shows it.
+//   - The manager hands the keyboard on before it unmaps a window it minimises (xfwm4): a move
+//     to a blocked window is weighed only once the events sent with it are read, and one made
+//     while the waiting window leaves the screen brings nothing back. (family_steps,
+//     modal_front; desktop_windows_test's ATaskBarMinimiseOfAWaitingWindowStaysDown)
+//   - The manager gives the keyboard to the owner of a box that closes, also just after the
+//     program asked for another window in front (xfwm4): that move, soon after the request and
+//     with no press or key since, goes on to the window asked for. (keyboard_place's
+//     PassOnTheManagersMove; second_start_keyboard_test's TheKeyboardAfterTheManagersOwnMove)
+//   - The manager passes a maximised window's state through normal as it brings the window back
+//     from minimised (xfwm4): a restored size on that way back is not told as a restore.
+//     (window_bridge; desktop_windows_test's ARestoredWindow)
+//   - The manager frames a new window at one place and moves the frame to the window's own place
+//     later, with no notice to the window (openbox under load): the window hears its place once
+//     the frame stands whole around it. (framed_place; manager_frame_test)
+//   - The manager refuses an activation stamped with the time of the program's last input once
+//     the user worked elsewhere since (both, keeping programs from stealing the keyboard): the
+//     program asks for its window as a task bar does, only where the user's own step leads.
+//     (keyboard_place; second_start_keyboard_test, desktop_windows_test's sign-ins)
+//   - The manager maps the windows it keeps with a minimised one in an order of its own as the
+//     user brings one back from the task bar (both): the family comes back once those mappings
+//     are read, the window asked for above the others. (family_steps, modal_front;
+//     desktop_windows_test's TheWindowAskedForComesBackAboveTheOthers, task_bar_entries_test)
+
 namespace platform::win {
 
 bool WindowManagerPresent();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPoint>
 #include <QWidget>
@@ -298,7 +299,9 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
 class ARestoredWindow : public DesktopWindows, public testing::WithParamInterface<WaitingWindow> {
  protected:
   // The window up with the keyboard above the main window, standing at `place`, and so for a
-  // while: a window put back into another state jumps there only after a moment.
+  // whole second: a window put back into another state jumps there only after a moment. A
+  // manager may act on the step late (xfwm4's Alt+Tab on a loaded machine): the keyboard leaves
+  // the window then and the program brings it back; where it then stays is what counts.
   bool StaysAt(QWidget* window, const e2e::TopWindow& place) {
     const auto there = [&] {
       const std::optional<e2e::TopWindow> now = Place(window);
@@ -306,12 +309,15 @@ class ARestoredWindow : public DesktopWindows, public testing::WithParamInterfac
                         std::tuple(place.x, place.y, place.width, place.height);
     };
     const auto up = [&] { return there() && UpWithTheKeyboard(window) && MappedAbove(x, window, MainWidget()); };
-    if (!BecomesTrue(up)) return false;
-    for (int look = 0; look < 10; ++look) {
-      platform::forms::Delay(100);
-      if (!up()) return false;
-    }
-    return true;
+    QElapsedTimer held;
+    return BecomesTrue([&] {
+      if (!up()) {
+        held.invalidate();
+        return false;
+      }
+      if (!held.isValid()) held.start();
+      return held.elapsed() >= 1000;
+    });
   }
 
   // Its drawn minimise, then a task-bar click on `entry` (a tile of the main window without a

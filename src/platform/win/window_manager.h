@@ -44,10 +44,8 @@ bool WindowManagerPresent();
 // desktop_windows_test's sign-ins)
 inline bool ManagerGivesTheKeyboard() { return WindowManagerPresent(); }
 
-// The manager may move the keyboard on its own as a window goes: to the owner of a box that
-// closes, or on to another window before it unmaps the one it minimises (xfwm4). Such a move is
-// weighed once the events sent with it are read. (keyboard_place's PassOnTheManagersMove,
-// modal_front; second_start_keyboard_test, desktop_windows_test's task-bar minimise)
+// The manager may move the keyboard on its own as a window goes: the first two behaviours
+// listed above, with where they are answered and the tests that show them.
 inline bool ManagerMovesTheKeyboardItself() { return WindowManagerPresent(); }
 
 // The manager keeps a minimised window on its task bar and restores it from there by mapping it

@@ -14,7 +14,7 @@
 namespace core {
 
 template <class T>
-class Reading {
+class [[nodiscard]] Reading {
  public:
   // Implicit, so that a reader returns the value it read as it is.
   Reading(T value) : value_(std::move(value)) {}

@@ -198,8 +198,13 @@ double TableReadNumber(TableHandle h, FieldRef field);
 std::optional<Record> TableCurrentRecord(TableHandle h);
 // Calls `visit` with every unmarked record, in table order (the handle's
 // current record follows it); the record is a view, valid only during the
-// call. A block that cannot be read ends the walk (TableLastError says why).
-void TableForEachRecord(TableHandle h, const std::function<void(const Record&)>& visit);
+// call. A block that cannot be read ends the walk: false, with TableLastError
+// saying why, so the records visited before it are never taken for the table.
+// The modules walk through core::WalkTable, which gives that answer as a
+// reading.
+[[nodiscard]] bool TableForEachRecord(TableHandle h, const std::function<void(const Record&)>& visit);
+// The same until `visit` returns false: true then, whatever lies after.
+[[nodiscard]] bool TableSearchRecords(TableHandle h, const std::function<bool(const Record&)>& visit);
 // Reads and checks every record of the table, marked ones too, as a walk
 // would, a block at a time; false with the reason (TableLastError) when one
 // cannot be read. The handle's current record is left where it was.
@@ -223,7 +228,8 @@ bool TableFindKeyed(TableHandle h, const RecordKey& key, std::vector<std::size_t
 // records. The record is a view, valid only during the call, and is the
 // handle's current record meanwhile; the visit must not change the table.
 // False with TableLastError when the table cannot be read.
-bool TableForEachKeyed(TableHandle h, const RecordKey& key, const std::function<bool(const Record&)>& visit);
+[[nodiscard]] bool TableForEachKeyed(TableHandle h, const RecordKey& key,
+                                     const std::function<bool(const Record&)>& visit);
 
 // ---- The table's note ----------------------------------------------------------
 // A short text kept in the table's file (empty when there is none), written with

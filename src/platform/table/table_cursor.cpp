@@ -108,19 +108,27 @@ bool TableSkip(TableHandle h, int n) {
   return tabledata::CheckReadable(data) && !c->AtEnd();
 }
 
-void TableForEachRecord(TableHandle h, const std::function<void(const Record&)>& visit) {
+bool TableSearchRecords(TableHandle h, const std::function<bool(const Record&)>& visit) {
   Cursor* c = FindCursor(h);
-  if (!c) return;
+  if (!c) return false;
   c->recno = NextUnmarked(c->Data(), 1);
   // The visit may close the handle: the table stays alive through it (held
   // once for the walk, not copied for every record).
   std::shared_ptr<tabledata::OpenTable> table = c->table;
   while (tabledata::CheckReadable(c->Data()) && !c->AtEnd()) {
     if (table != c->table) table = c->table;
-    visit(Record(table->data, c->recno));
-    if (!(c = FindCursor(h))) return;
+    if (!visit(Record(table->data, c->recno))) return true;
+    if (!(c = FindCursor(h))) return tabledata::CheckReadable(table->data);
     c->recno = NextUnmarked(c->Data(), c->recno + 1);
   }
+  return tabledata::CheckReadable(c->Data());
+}
+
+bool TableForEachRecord(TableHandle h, const std::function<void(const Record&)>& visit) {
+  return TableSearchRecords(h, [&](const Record& r) {
+    visit(r);
+    return true;
+  });
 }
 
 bool TableReadsWhole(TableHandle h) {

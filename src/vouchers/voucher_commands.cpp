@@ -131,6 +131,10 @@ VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHe
   const VoucherId id = HeaderId(header);
   // The open year's lists hold only that year: a voucher moved to another year would stay in them.
   if (mode == WriteMode::Modify && id.year != shown->year) return Refused("修改不能改变凭证的年份");
+  // Nor to another month: its apportionings were prepared for the month it is stored in. Both
+  // months are named, so that a month typed by mistake is seen.
+  if (mode == WriteMode::Modify && id.month != shown->month)
+    return Refused("修改不能把" + std::to_string(shown->month) + "月的凭证改到" + std::to_string(id.month) + "月");
   const char* failed = mode == WriteMode::Save ? "保存失败" : "修改失败";
   if (mode == WriteMode::Save || id != *shown) {
     const std::optional<bool> taken = NumberTaken(place, id);

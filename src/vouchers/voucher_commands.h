@@ -27,7 +27,8 @@ VoucherCommandResult SaveVoucher(const core::UnitBooks& place, const VoucherHead
                                  const std::string& signedInOperator);
 
 // Replaces the voucher `shown` (the one on display, as stored) by the lines
-// and header. Only its maker may, and not on a generated voucher.
+// and header. Only its maker may, and not on a generated voucher; its year and
+// month stay (a header naming another is refused, both months named).
 VoucherCommandResult ModifyVoucher(const core::UnitBooks& place, const VoucherHeaderBoxes& header, VoucherLines& lines,
                                    const VoucherId& shown, const std::string& signedInOperator);
 

@@ -513,17 +513,27 @@ TEST_F(VoucherCommands, LinesThatWouldNotBeStoredAsShownAreRefused) {
   EXPECT_EQ(vouchers::ReadVoucher(place_, {2026, 3, 3}).front().debit, core::kLargestStoredAmount);
 }
 
-// A modify that changes the year would move the voucher out of the open year's lists.
-TEST_F(VoucherCommands, AModifyKeepsTheVoucherInItsYear) {
+// A modify that changes the year would move the voucher out of the open year's lists, and one
+// that changes the month would leave its apportionings behind: both are refused, writing nothing.
+TEST_F(VoucherCommands, AModifyKeepsTheVoucherInItsYearAndMonth) {
   VoucherLines lines = TwoLines(100, 100);
   ASSERT_TRUE(vouchers::SaveVoucher(place_, Header("1"), lines, kOperator).done);
   const auto before = AllTables();
-  VoucherHeaderBoxes otherYear = Header("1");
-  otherYear.year = "2025";
-  const auto r = vouchers::ModifyVoucher(place_, otherYear, lines, {2026, 3, 1}, kOperator);
-  EXPECT_FALSE(r.done);
-  EXPECT_EQ(r.messages, std::vector<std::string>{"修改不能改变凭证的年份"});
-  EXPECT_EQ(AllTables(), before);
+  const struct {
+    std::string year, month, refusal;
+  } cases[] = {{"2025", "3", "修改不能改变凭证的年份"},
+               {"2026", "10", "修改不能把3月的凭证改到10月"},
+               {"2026", "13", "会计月份填写错误"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year + "/" + c.month);
+    VoucherHeaderBoxes moved = Header("1");
+    moved.year = c.year;
+    moved.month = c.month;
+    const auto r = vouchers::ModifyVoucher(place_, moved, lines, {2026, 3, 1}, kOperator);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.messages, std::vector<std::string>{c.refusal});
+    EXPECT_EQ(AllTables(), before);
+  }
 }
 
 // Stored summaries stay as they were kept; a save, modify or delete that

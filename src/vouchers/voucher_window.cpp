@@ -13,6 +13,7 @@
 #include "core/program_lifetime.h"
 #include "core/quiet_change.h"
 #include "core/stored_amount.h"
+#include "core/typed_period.h"
 #include "core/typed_work.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/escape_closing.h"
@@ -124,6 +125,9 @@ struct VoucherWindow {
   // The month and number rows of what is on display: a switch answered 取消 shows them again.
   int shownMonthRow = -1;
   int shownNumberRow = -1;
+  // The number 新建 proposed, while the 号 box still holds it: it follows a month typed after.
+  std::string proposedNumber;
+  bool takingMonth = false;  // TakeTypedMonth running (its message box takes the keyboard)
 
   // What the window shows now is what it last showed from the books or saved.
   void KeepAsShown() {
@@ -193,9 +197,8 @@ struct VoucherWindow {
                          form->Text(kSignerBoxes[1]),
                          form->Text(kSignerBoxes[2]),
                          form->Text(kSignerBoxes[3])};
-    // The chosen month is the month list's, whatever the 月 box says.
-    const int month = form->ListIndex(kMonthList);
-    if (month >= 0) h.month = std::to_string(month + 1);
+    // The month is the 月 box's: a month typed there is chosen in the month list first
+    // (TakeTypedMonth), and a text that is no month is refused by the commands.
     return h;
   }
 
@@ -292,9 +295,19 @@ struct VoucherWindow {
     FollowTotals();
     form->SetText(kHeaderBoxes[1], std::to_string(month));
     form->SetText(kHeaderBoxes[3], "");  // no voucher is shown, so no number either
+    proposedNumber.clear();
     headerBoxes->Close();
+    const std::string failed = ListMonthNumbers();
+    KeepAsShown();
+    if (!failed.empty()) Say(failed, 0, 16);
+  }
+
+  // The number list for the chosen month of the year in the 年 box; why not, when it cannot
+  // be built (to say once the window is settled).
+  std::string ListMonthNumbers() {
     listYear = HeaderNumber(Box(0));
-    const std::optional<std::vector<int>> built = BuildMonthTable(context.books, listYear, month);
+    const std::optional<std::vector<int>> built =
+        BuildMonthTable(context.books, listYear, form->ListIndex(kMonthList) + 1);
     const std::string why = built ? std::string() : platform::TableLastError();
     numbersListed = built.has_value();
     numbers = built.value_or(std::vector<int>{});
@@ -304,8 +317,39 @@ struct VoucherWindow {
       for (int n : numbers) form->ListAddItem(kNumberList, std::to_string(n));
     }
     ShowDrawnList(kNumberList);
-    KeepAsShown();
-    if (!built) Say("本月的凭证无法列出" + (why.empty() ? std::string() : "：" + why), 0, 16);
+    if (built) return {};
+    return "本月的凭证无法列出" + (why.empty() ? std::string() : "：" + why);
+  }
+
+  // A month typed into the 月 box is chosen as a click on the month list chooses it, with the
+  // lines and the header typed so far kept (so nothing is lost and nothing asked): the month's
+  // numbers are listed, and the number 新建 proposed becomes the next one of that month. The
+  // voucher is then saved in the month the window shows. A stored voucher on display keeps its
+  // month unless it is saved anew (`asNew`): 修改 refuses to move it. A text that is no month
+  // changes nothing here; the save refuses it.
+  void TakeTypedMonth(bool asNew = false) {
+    const std::optional<int> typed = core::ReadTypedMonth(Box(1));
+    if (takingMonth || !typed || *typed == form->ListIndex(kMonthList) + 1 || (Shown() && !asNew)) return;
+    const core::QuietChange taking(takingMonth);
+    headerBoxes->Close();
+    HidePopups();
+    const bool followProposal = !Shown() && !proposedNumber.empty() && Box(3) == proposedNumber;
+    shownId.reset();  // saved anew: the stored voucher stays as it is
+    Choose(kMonthList, *typed - 1);
+    form->SetText(kHeaderBoxes[1], std::to_string(*typed));
+    const std::string failed = ListMonthNumbers();
+    if (followProposal) {
+      proposedNumber = std::to_string(NextVoucherNumber(TakenNumbers()));
+      form->SetText(kHeaderBoxes[3], proposedNumber);
+    }
+    // Apportionings prepared under the month left carry that month: the save asks for them again.
+    ClearAllocationWork(context.books);
+    ShowLines();
+    FollowTyping();
+    // Typed work still: a later switch answered 取消 comes back to this month.
+    shownMonthRow = form->ListIndex(kMonthList);
+    shownNumberRow = -1;
+    if (!failed.empty()) Say(failed, 0, 16);
   }
 
   // The numbers a new voucher's number follows: the list, or without it the
@@ -347,9 +391,23 @@ struct VoucherWindow {
     }
   }
 
+  // Enter in the 月 box's editor: the month taken and the keyboard back in the grid; a text
+  // that is no month is said, and stays in the box to be mended.
+  void MonthEntered() {
+    if (!core::ReadTypedMonth(Box(1))) {
+      Say(core::kWrongMonthMessage);
+      headerBoxes->KeyboardTo(1);
+      return;
+    }
+    TakeTypedMonth();
+    headerBoxes->Close();
+    form->Focus(kVoucherGrid);
+  }
+
   void ShowVoucher() {
     HidePopups();
     lines.clear();
+    proposedNumber.clear();
     const int index = form->ListIndex(kNumberList);
     if (index >= 0) {
       // The lists' year, whatever the 年 box says since.
@@ -398,9 +456,13 @@ struct VoucherWindow {
       return;
     }
     HidePopups();
-    ShowHeader(NewVoucherHeader(Header(), TakenNumbers(), context.books.Folder(), context.operatorName, context.day));
     shownId.reset();
     lines.clear();
+    TakeTypedMonth();  // the new voucher goes into the month the 月 box shows
+    const VoucherHeaderBoxes header =
+        NewVoucherHeader(Header(), TakenNumbers(), context.books.Folder(), context.operatorName, context.day);
+    ShowHeader(header);
+    proposedNumber = header.number;
     FollowTotals();
     ClearAllocationWork(context.books);
     KeepAsShown();
@@ -410,14 +472,16 @@ struct VoucherWindow {
   void Save() {
     if (!TakeOpenEdit()) return;
     HidePopups();
+    TakeTypedMonth(true);
     const VoucherCommandResult r = SaveVoucher(context.books, Header(), lines, context.operatorName);
     // The totals grid shows what was checked; an unbalanced voucher also puts
     // the difference on the clipboard.
     RunTotals(false);
     SayAll(r);
     if (!r.done) return;
-    if (r.written.year != listYear) {
-      // Saved into another year: the lists are rebuilt for it.
+    if (r.written.year != listYear || r.written.month != form->ListIndex(kMonthList) + 1) {
+      // Saved into another year (or month): the lists are rebuilt for it.
+      Choose(kMonthList, r.written.month - 1);
       ShowMonthNumbers();
       const auto at = std::find(numbers.begin(), numbers.end(), r.written.number);
       if (at != numbers.end()) SelectNumber(static_cast<int>(at - numbers.begin()));
@@ -1059,6 +1123,16 @@ void OpenVoucherWindow(const VoucherWindowContext& context) {
   // Without the drawn surface the form's boxes show: a press on one lays the editor over it.
   for (const char* box : kHeaderBoxes) form->SetReadOnly(box, true);
   window->headerBoxes->Wire();
+  // A month typed into the 月 box is taken when its typing ends: Enter there, or the keyboard
+  // leaving the editor (not the window closing).
+  form->On(kHeaderEditor, EventKind::KeyDown, [window](Event& e) {
+    if (e.key != 13 || window->headerBoxes->Active() != 1 || !window->form->Visible(kHeaderEditor)) return;
+    e.handled = true;
+    window->MonthEntered();
+  });
+  form->On(kHeaderEditor, EventKind::FocusOut, [window](Event&) {
+    if (window->form->Window()->isVisible()) window->TakeTypedMonth();
+  });
   form->On("", EventKind::Resized, [window](Event&) {
     if (!window->kit) window->LayOut(window->form->Window()->width());
   });

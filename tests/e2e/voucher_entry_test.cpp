@@ -4,7 +4,7 @@
 // The drawn surface clicked with the mouse (header edits, month and number
 // lists), resized, and the 功能键 shortcuts pressed as keys; a voucher typed
 // from the keys alone; a box over the window keeps its clicks; the boxes of 保存 and 删除
-// answered from the real keyboard.
+// answered from the real keyboard; a month typed into the 月 box is where the voucher goes.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -22,6 +22,8 @@
 
 #include "app/main_window.h"
 #include "app/module_entries.h"
+#include "core/form_lists.h"
+#include "core/money.h"
 #include "core/program_lifetime.h"
 #include "core/sign_in_state.h"
 #include "e2e_program.h"
@@ -45,8 +47,10 @@
 #include "uikit/dui_list.h"
 #include "uikit/message_box.h"
 #include "voucher_typing.h"
+#include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_kit_surface.h"
 #include "vouchers/voucher_layout.h"
+#include "vouchers/voucher_line.h"
 #include "vouchers/voucher_tables.h"
 #include "vouchers/voucher_window.h"
 
@@ -784,6 +788,150 @@ TEST_F(VoucherEntry, AMonthClickedShowsNoVoucherNumber) {
     EXPECT_EQ(form.ListIndex(vouchers::kNumberList), -1);
     platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_month_clicked.png");
   });
+}
+
+// Vouchers stored beside the window: numbers 1 to `count` of the month, 库存现金 in and out.
+void StoreVouchers(int year, int month, int count) {
+  const core::SignInState& signIn = core::SignIn();
+  for (int number = 1; number <= count; ++number) {
+    vouchers::VoucherLines lines(2);
+    for (int i = 0; i < 2; ++i) {
+      lines[i].lineNo = i + 1;
+      lines[i].kind = vouchers::kOrdinaryLine;
+      lines[i].narration = "备用";
+      lines[i].account = lines[i].bookedAccount = "库存现金";
+      lines[i].direction = "借";
+      (i == 0 ? lines[i].debit : lines[i].credit) = core::Money::Cents(5000);
+    }
+    const vouchers::VoucherHeaderBoxes header{
+        std::to_string(year), std::to_string(month), "1", std::to_string(number), "", "", "", "", signIn.operatorName};
+    ASSERT_TRUE(vouchers::SaveVoucher(signIn.books, header, lines, signIn.operatorName).done) << month << "/" << number;
+  }
+}
+
+// A month typed into the 月 box by the keyboard, the month list still on today's: the
+// voucher typed after it is saved in the typed month with that month's next number, and the
+// window shows it there. A stored voucher on display is not moved by 修改 to a month typed
+// over it, which names both months; a text that is no month is refused.
+TEST_F(VoucherEntry, AVoucherIsStoredInTheMonthItsBoxShows) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
+  e2e::XSession x;
+  if (!x.IsOpen()) GTEST_SKIP() << "no XTEST on the display";
+  Start();
+  const e2e::Date today = e2e::Today();
+  const int typed = today.month == 10 ? 11 : 10;
+  const int movedTo = typed == 11 ? 9 : 11;
+  ASSERT_NO_FATAL_FAILURE(StoreVouchers(today.year, today.month, 1));
+  ASSERT_NO_FATAL_FAILURE(StoreVouchers(today.year, typed, 2));
+  const core::SignInState& signIn = core::SignIn();
+  const auto stored = [&](int month, int number) {
+    return vouchers::ReadVoucherFrom(signIn.books, signIn.books.VoucherLines(), {today.year, month, number});
+  };
+  OpenVouchers([&](Form& form) {
+    ASSERT_TRUE(GiveKeyboard(x, form.Window()));
+    platform::grid::GridControl& grid = *Grid(form);
+    const auto column = [&] { return grid.model().currentColumn(); };
+    const auto clickDrawn = [&](const uikit::DuiControl* drawn) {
+      ASSERT_NE(drawn, nullptr);
+      const QPoint at = e2e::ScreenMiddleOf(form.Window(), drawn->GetRect());
+      x.Click(at.x(), at.y());
+    };
+    const auto typeIntoMonthBox = [&](const std::string& text) {
+      clickDrawn(vouchers::OpenVoucherSurface()->Drawn(vouchers::kHeaderBoxes[1]));
+      ASSERT_TRUE(e2e::BecomesTrue([&] {
+        return form.Visible(vouchers::kHeaderEditor) && form.Control(vouchers::kHeaderEditor)->hasFocus();
+      })) << "no editor over the 月 box";
+      x.Key(XK_a, false, true);  // its text chosen whole, to be replaced
+      x.Type(text);
+      ASSERT_TRUE(e2e::BecomesTrue([&] { return form.Text(vouchers::kHeaderBoxes[1]) == text; }))
+          << "the 月 box holds " << form.Text(vouchers::kHeaderBoxes[1]);
+    };
+    const auto said = [&](const std::string& message) {
+      return e2e::BecomesTrue([&] { return !messages.empty() && messages.back() == message; });
+    };
+    const auto pickFirstOffered = [&](int row, const char* account) {
+      ASSERT_TRUE(e2e::BecomesTrue([&] { return form.Visible(vouchers::kAccountListBox); })) << "no list";
+      x.Key(XK_Down);
+      x.Key(XK_Return);
+      ASSERT_TRUE(e2e::BecomesTrue([&] { return grid.model().text(row, vouchers::kAccountColumn) == account; }));
+    };
+
+    // 新建 proposes the next number of today's month; the month typed over it moves both.
+    x.Key(XK_n, false, true);
+    ASSERT_TRUE(e2e::BecomesTrue([&] { return form.Text(vouchers::kHeaderBoxes[3]) == "2"; }));
+    ASSERT_NO_FATAL_FAILURE(typeIntoMonthBox(std::to_string(typed)));
+    EXPECT_EQ(form.ListIndex(vouchers::kMonthList), today.month - 1) << "chosen before the typing ended";
+    // A click on the grid ends the typing: the month is chosen as a click on its list would.
+    const QPoint inGrid = grid.viewport()->mapToGlobal(grid.viewport()->rect().center());
+    x.Click(inGrid.x(), inGrid.y());
+    ASSERT_TRUE(e2e::BecomesTrue([&] { return form.ListIndex(vouchers::kMonthList) == typed - 1 && grid.hasFocus(); }));
+    EXPECT_EQ(core::FormListItems(form, vouchers::kNumberList), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "3");
+
+    // Two lines by the keys: 提现 from 库存现金, 缴税 to 应交税费 › 应交增值税.
+    x.Key(XK_Return);
+    ASSERT_TRUE(e2e::BecomesTrue([&] { return column() == vouchers::kNarrationColumn; }));
+    x.Type("提现");
+    x.Key(XK_Tab);
+    x.Type("kcxj");
+    ASSERT_NO_FATAL_FAILURE(pickFirstOffered(2, "库存现金"));
+    x.Key(XK_Tab);
+    x.Key(XK_Tab);
+    ASSERT_TRUE(e2e::BecomesTrue([&] { return column() == vouchers::kDebitColumn; }));
+    x.Type("100");
+    x.Key(XK_Tab);
+    x.Key(XK_Tab);
+    x.Key(XK_Tab);  // past the line's end: the next line
+    ASSERT_TRUE(e2e::BecomesTrue([&] { return grid.model().currentRow() == 3; }));
+    x.Type("缴税");
+    x.Key(XK_Tab);
+    x.Type("yjsf");
+    ASSERT_NO_FATAL_FAILURE(pickFirstOffered(3, "应交税费"));
+    x.Key(XK_Tab);
+    ASSERT_TRUE(e2e::BecomesTrue([&] { return column() == vouchers::kDetailColumn; }));
+    x.Key(XK_Return);
+    ASSERT_TRUE(e2e::BecomesTrue([&] { return form.Visible(vouchers::kAccountListBox); }));
+    x.Key(XK_Return);
+    x.Key(XK_Tab);
+    x.Key(XK_Tab);
+    ASSERT_TRUE(e2e::BecomesTrue([&] { return column() == vouchers::kCreditColumn; }));
+    x.Type("100");
+
+    clickDrawn(vouchers::OpenVoucherSurface()->ImageButton(1));  // 保存
+    ASSERT_TRUE(said("保存成功")) << (messages.empty() ? "nothing said" : messages.back());
+    const vouchers::VoucherLines saved = stored(typed, 3);
+    ASSERT_EQ(saved.size(), 2u) << "not stored as " << typed << "/3";
+    EXPECT_EQ(saved[1].detailAccount + saved[1].credit.ToText(), "应交增值税100");
+    EXPECT_TRUE(stored(today.month, 2).empty()) << "stored in today's month too";
+    EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[1]), std::to_string(typed));
+    EXPECT_EQ(form.ListIndex(vouchers::kMonthList), typed - 1);
+    EXPECT_EQ(core::FormListItems(form, vouchers::kNumberList), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(form.ListIndex(vouchers::kNumberList), 2);
+    platform::forms::GrabWindow(form.Window(), testsupport::OutputFolder("vouchers") + "/e2e_typed_month_saved.png");
+
+    // The stored voucher on display with another month typed and Return: 修改 does not move it.
+    ASSERT_NO_FATAL_FAILURE(typeIntoMonthBox(std::to_string(movedTo)));
+    x.Key(XK_Return);
+    ASSERT_TRUE(e2e::BecomesTrue([&] { return grid.hasFocus(); })) << "Return left the keyboard in the 月 box";
+    EXPECT_EQ(form.ListIndex(vouchers::kMonthList), typed - 1) << "the stored voucher's month was left";
+    clickDrawn(vouchers::OpenVoucherSurface()->ImageButton(2));  // 修改
+    const std::string refusal = "修改不能把" + std::to_string(typed) + "月的凭证改到" + std::to_string(movedTo) + "月";
+    EXPECT_TRUE(said(refusal)) << (messages.empty() ? "nothing said" : messages.back());
+    EXPECT_EQ(stored(typed, 3).size(), 2u);
+    EXPECT_TRUE(stored(movedTo, 3).empty());
+
+    // A text that is no month: Return says so and nothing is chosen; 保存 refuses it.
+    ASSERT_NO_FATAL_FAILURE(typeIntoMonthBox("13"));
+    x.Key(XK_Return);
+    EXPECT_TRUE(said("会计月份填写错误")) << (messages.empty() ? "nothing said" : messages.back());
+    EXPECT_EQ(form.ListIndex(vouchers::kMonthList), typed - 1);
+    const std::size_t before = messages.size();
+    clickDrawn(vouchers::OpenVoucherSurface()->ImageButton(1));  // 保存
+    EXPECT_TRUE(e2e::BecomesTrue([&] { return messages.size() > before; }));
+    EXPECT_EQ(messages.back(), "会计月份填写错误");
+    driver.messageAnswer = uikit::MbNo;  // the close's question over the month typed: not saved
+  });
+  EXPECT_EQ(stored(typed, 3).size(), 2u);
 }
 
 }  // namespace

@@ -50,6 +50,22 @@ payroll::PayrollSet Set(const std::string& name, const std::string& staff, const
   return {name, staff, earnings, deductions, "", "", ""};
 }
 
+vouchers::VoucherLine Line(int year, int month, int number, const std::string& set) {
+  vouchers::VoucherLine l;
+  l.year = year;
+  l.month = month;
+  l.day = 3;
+  l.number = number;
+  l.lineNo = 1;
+  l.kind = "假";
+  l.narration = "其他";
+  l.account = l.bookedAccount = "现金";
+  l.direction = "真";
+  l.debit = core::Money::Yuan(1);
+  l.payrollSet = set;
+  return l;
+}
+
 vouchers::VoucherLines StoredLines(const payroll::PayrollPlace& place) {
   vouchers::VoucherLines lines;
   platform::TableHandle h = platform::TableOpen(place.books.VoucherLines(), kTablePassword);

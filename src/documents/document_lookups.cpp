@@ -1,7 +1,9 @@
 #include "documents/document_lookups.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "core/table_walk.h"
 #include "core/whole_number.h"
 #include "ledgers/balance_tables.h"
 #include "ledgers/posted_lines.h"
@@ -13,22 +15,32 @@
 
 namespace documents {
 
-PickList ReadCounterpartyPickList(const DocumentPlace& place, const std::string& path) {
-  PickList list;
-  place.books.ReadIfPresent(path, [&](platform::TableHandle h) {
-    platform::TableForEachRecord(h, [&](const platform::Record& r) {
-      list.push_back({r.Text("单位名称"), r.Text("快捷方式")});
-    });
+namespace {
+
+// Every record of the table, or none when it is missing or cannot be read
+// whole: a list cut at a damaged block would offer part of the names as all.
+template <class Row>
+std::vector<Row> ReadWholeList(const DocumentPlace& place, const std::string& path,
+                               const std::function<void(const platform::Record&, std::vector<Row>&)>& take) {
+  std::vector<Row> list;
+  const bool read = place.books.ReadWholeIfPresent(path, [&](platform::TableHandle h) {
+    return static_cast<bool>(core::WalkTable(h, [&](const platform::Record& r) { take(r, list); }));
   });
+  if (!read) list.clear();
   return list;
 }
 
+}  // namespace
+
+PickList ReadCounterpartyPickList(const DocumentPlace& place, const std::string& path) {
+  return ReadWholeList<PickRow>(place, path, [](const platform::Record& r, PickList& list) {
+    list.push_back({r.Text("单位名称"), r.Text("快捷方式")});
+  });
+}
+
 PickList ReadStaffPickList(const DocumentPlace& place, const std::string& path) {
-  PickList list;
-  place.books.ReadIfPresent(path, [&](platform::TableHandle h) {
-    platform::TableForEachRecord(h, [&](const platform::Record& r) {
-      list.push_back({r.Text("姓名"), r.Text("档案编号")});
-    });
+  PickList list = ReadWholeList<PickRow>(place, path, [](const platform::Record& r, PickList& rows) {
+    rows.push_back({r.Text("姓名"), r.Text("档案编号")});
   });
   // The table database's order of texts: by their GBK bytes.
   std::stable_sort(list.begin(), list.end(), [](const PickRow& a, const PickRow& b) {
@@ -39,13 +51,9 @@ PickList ReadStaffPickList(const DocumentPlace& place, const std::string& path) 
 
 std::vector<std::string> DetailAccountsOf(const DocumentPlace& place, const std::string& table,
                                           const std::string& account) {
-  std::vector<std::string> details;
-  place.books.ReadIfPresent(table, [&](platform::TableHandle h) {
-    platform::TableForEachRecord(h, [&](const platform::Record& r) {
-      if (r.Text("总账科目") == account) details.push_back(r.Text("明细科目"));
-    });
+  return ReadWholeList<std::string>(place, table, [&](const platform::Record& r, std::vector<std::string>& details) {
+    if (r.Text("总账科目") == account) details.push_back(r.Text("明细科目"));
   });
-  return details;
 }
 
 std::vector<std::string> FilterByShortcut(const PickList& list, const std::string& typed) {
@@ -60,12 +68,15 @@ std::optional<PartyBalance> LookUpPartyBalance(const DocumentPlace& place, const
                                                const std::string& name) {
   std::optional<PartyBalance> found;
   if (name.empty()) return found;
-  place.books.ReadIfPresent(path, [&](platform::TableHandle h) {
-    platform::TableForEachRecord(h, [&](const platform::Record& r) {
-      if (!found && r.Text("单位名称") == name)
-        found = PartyBalance{r.Text(kPartyCodeField), r.Text(kPartyLastNumberField), r.Text(kPartyBalanceField)};
-    });
+  // The first record of the name is the party: a damaged block after it does not matter.
+  const bool read = place.books.ReadWholeIfPresent(path, [&](platform::TableHandle h) {
+    return static_cast<bool>(core::SearchTable(h, [&](const platform::Record& r) {
+      if (r.Text("单位名称") != name) return true;
+      found = PartyBalance{r.Text(kPartyCodeField), r.Text(kPartyLastNumberField), r.Text(kPartyBalanceField)};
+      return false;
+    }));
   });
+  if (!read) found.reset();
   return found;
 }
 
@@ -76,7 +87,7 @@ namespace {
 // amount read. False when a block could not be read.
 bool SumPartyLines(platform::TableHandle h, PartyLinesRead& read) {
   std::optional<ledgers::LinePositions> at;
-  platform::TableForEachRecord(h, [&](const platform::Record& r) {
+  const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
     if (!at) at.emplace(r);
     if (r.TextAt(at->carrying) != read.account || r.TextAt(at->detail) != read.party ||
         core::WholeNumber(r.NumAt(at->year)) != read.year)
@@ -86,9 +97,26 @@ bool SumPartyLines(platform::TableHandle h, PartyLinesRead& read) {
     read.debit += core::Money::FromDouble(r.NumAt(at->debit));
     read.credit += core::Money::FromDouble(r.NumAt(at->credit));
   });
-  // A walk stopped by a damaged block leaves the table failing: the count after it says so.
-  std::size_t n = 0;
-  return platform::TableCount(h, n);
+  return static_cast<bool>(walk);
+}
+
+// A row of "mxbb.edb" that closed last year for the party on the account.
+bool IsClosingRowOf(const platform::Record& r, const PartyLinesRead& question) {
+  return core::ReadWholeNumber(r, "年") == question.year - 1 && core::ReadWholeNumber(r, "月") == 12 &&
+         r.Text("总账科目") == question.account && r.Text("明细科目") == question.party;
+}
+
+ledgers::BalanceRow ClosingRow(const platform::Record& r, const PartyLinesRead& question) {
+  ledgers::BalanceRow row;
+  row.year = question.year - 1;
+  row.month = 12;
+  row.account = question.account;
+  row.detail = question.party;
+  row.debit = core::Money::FromDouble(r.Num("借方金额"));
+  row.credit = core::Money::FromDouble(r.Num("贷方金额"));
+  row.balance = core::Money::FromDouble(r.Num("余额"));
+  row.direction = r.Text("方向");
+  return row;
 }
 
 bool SameQuestion(const PartyLinesRead& a, const PartyLinesRead& b) {
@@ -122,18 +150,16 @@ std::optional<PartyInBooks> PartyBalanceInBooks(const DocumentPlace& place, cons
                     books.ReadWholeIfPresent(
                         books.DetailBalances(),
                         [&](platform::TableHandle h) {
-                          closing = ledgers::ReadBalanceRows(h);
-                          std::size_t n = 0;
-                          return platform::TableCount(h, n);
+                          return static_cast<bool>(core::WalkTable(h, [&](const platform::Record& r) {
+                            if (IsClosingRowOf(r, lines)) closing.push_back(ClosingRow(r, lines));
+                          }));
                         },
                         &why);
   if (kept) kept->reset();
   if (!read) return std::nullopt;
   if (kept && !lines.linesNote.empty()) *kept = lines;
   PartyInBooks found;
-  found.held = lines.held || std::any_of(closing.begin(), closing.end(), [&](const ledgers::BalanceRow& r) {
-                 return r.year == year - 1 && r.month == 12 && r.account == account && r.detail == party;
-               });
+  found.held = lines.held || !closing.empty();
   // The lines' sums stand as one line, added as the ledgers add theirs.
   ledgers::PostedLine sum;
   sum.year = year;

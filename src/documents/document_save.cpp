@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accounts/posting_accounts.h"
+#include "core/table_walk.h"
 #include "core/whole_number.h"
 #include "documents/document_postings.h"
 #include "documents/document_widths.h"
@@ -73,30 +74,56 @@ bool AppendLines(const core::UnitBooks& books, const vouchers::VoucherLines& lin
   return true;
 }
 
-// Moves the balance of every record of the party's code by `change` and notes
-// the document as its last one. An empty code names no party.
-bool UpdateParty(const DocumentPlace& place, const std::string& path, const DocumentEntry& e, Money change,
-                 std::string& why) {
+// A record of the party's code in its counterparty table and its balance
+// after the document.
+struct PartyChange {
+  std::size_t recno;
+  Money after;
+};
+
+// The party's records with their balances moved by `change`, read whole before
+// anything is written: a record behind a damaged block would keep its old
+// balance. None, with why, when the table cannot be read or a balance is no
+// amount. An empty code names no party.
+std::optional<std::vector<PartyChange>> ReadPartyChanges(const DocumentPlace& place, const std::string& path,
+                                                         const DocumentEntry& e, Money change, std::string& why) {
   const core::ScopedTable parties = place.books.Open(path);
   if (!parties) {
     why = platform::TableErrorText("无法打开：" + platform::TableLastReason(), path);
-    return false;
+    return std::nullopt;
   }
-  if (e.partyCode.empty()) return true;
-  const platform::TableHandle h = *parties;
-  for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
-    if (platform::TableReadText(h, kPartyCodeField) != e.partyCode) continue;
-    const std::string stored = platform::TableReadText(h, kPartyBalanceField);
+  std::vector<PartyChange> changes;
+  if (e.partyCode.empty()) return changes;
+  std::optional<std::string> unread;  // the first stored balance that is no amount
+  const core::Reading<std::size_t> walk = core::WalkTable(*parties, [&](const platform::Record& r) {
+    if (r.Text(kPartyCodeField) != e.partyCode || unread) return;
+    const std::string stored = r.Text(kPartyBalanceField);
     const std::optional<Money> balance = stored.empty() ? Money{} : Money::Parse(stored);
     const Money after = balance ? *balance + change : Money::Invalid();
-    if (!after.IsValid()) {
-      why = "往来单位" + e.partyCode + "的挂账金额无法识别：" + stored;
-      return false;
-    }
-    if (!platform::TableSetFields(
-            h, {{kPartyLastNumberField, Value(e.number)}, {kPartyBalanceField, Value(after.ToText())}}))
-      return false;
+    if (!after.IsValid()) unread = stored;
+    changes.push_back({r.Number(), after});
+  });
+  if (!walk) {
+    why = walk.Refusal();
+    return std::nullopt;
   }
+  if (unread) {
+    why = "往来单位" + e.partyCode + "的挂账金额无法识别：" + *unread;
+    return std::nullopt;
+  }
+  return changes;
+}
+
+// Writes the party's new balances and notes the document as its last one.
+bool WritePartyChanges(const DocumentPlace& place, const std::string& path, const DocumentEntry& e,
+                       const std::vector<PartyChange>& changes) {
+  const core::ScopedTable parties = place.books.Open(path);
+  if (!parties) return false;
+  for (const PartyChange& c : changes)
+    if (!platform::TableGoTo(*parties, c.recno) ||
+        !platform::TableSetFields(
+            *parties, {{kPartyLastNumberField, Value(e.number)}, {kPartyBalanceField, Value(c.after.ToText())}}))
+      return false;
   return true;
 }
 
@@ -140,12 +167,15 @@ std::optional<int> NextDocumentVoucherNumber(const core::UnitBooks& books, int m
   if (!books.ReadWholeIfPresent(
           books.VoucherLines(),
           [&](platform::TableHandle h) {
-            return platform::TableForEachKeyed(h, {std::nullopt, month, std::nullopt}, [&](const platform::Record& r) {
-              const double m = r.Num("月");
-              if (m - month <= 0.0000001 && month - m <= 0.0000001 && (!largest || r.Num("号") > *largest))
-                largest = r.Num("号");
-              return true;
-            });
+            const core::Reading<std::size_t> walk = core::WalkTable(
+                h,
+                [&](const platform::Record& r) {
+                  const double m = r.Num("月");
+                  if (m - month <= 0.0000001 && month - m <= 0.0000001 && (!largest || r.Num("号") > *largest))
+                    largest = r.Num("号");
+                },
+                {std::nullopt, month, std::nullopt});
+            return static_cast<bool>(walk);
           },
           error))
     return std::nullopt;
@@ -193,13 +223,18 @@ DocumentSaveResult SaveDocument(const DocumentPlace& place, const DocumentEntry&
   const std::string rowsPath = counterparties ? ReconciliationTablePath(place, effect.book) : "";
   const std::string partyPath =
       counterparties && effect.changesParty ? PartyTablePath(place, DocumentTypeNamed(e.typeText)->kind) : "";
+  std::optional<std::vector<PartyChange>> partyChanges;
+  if (!partyPath.empty()) {
+    partyChanges = ReadPartyChanges(place, partyPath, e, effect.change, why);
+    if (!partyChanges) return Failed(why);
+  }
   if (!EnsureTable(place.books, *tablePath, DocumentTableDef(), why)) return Failed(why);
   if (!rowsPath.empty() && !EnsureTable(place.books, rowsPath, ReconciliationTableDef(), why)) return Failed(why);
 
   // The voucher window's copies of "pz.edb" follow in the same transaction.
   vouchers::VoucherLinesWritten saved = vouchers::WriteVoucherLines(place.books, [&](std::string& reason) {
     bool ok = AppendLines(place.books, postings.lines);
-    if (ok && !partyPath.empty()) ok = UpdateParty(place, partyPath, e, effect.change, reason);
+    if (ok && partyChanges) ok = WritePartyChanges(place, partyPath, e, *partyChanges);
     if (ok && !rowsPath.empty()) ok = AppendReconciliationRow(place, rowsPath, e, amounts->amount);
     if (ok) ok = AppendDocumentRecord(place, *tablePath, e, amounts->amount);
     if (!ok && reason.empty()) reason = platform::TableLastError();

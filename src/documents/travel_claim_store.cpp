@@ -5,6 +5,7 @@
 
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
+#include "core/table_walk.h"
 #include "platform/table/table.h"
 
 namespace documents {
@@ -50,7 +51,10 @@ ClaimSaveResult SaveTravelClaim(const core::UnitBooks& books, const TravelClaim&
   {
     const core::ScopedTable table = books.Open(path);
     if (!table) return {ClaimSaveOutcome::Failed, platform::TableLastError()};
-    stored = platform::TableFirst(*table) && platform::TableFind(*table, sameNumber);
+    // A table that cannot be read up to the claim cannot tell whether it is replaced.
+    const core::Reading<std::size_t> search =
+        core::SearchTable(*table, [&](const platform::Record& r) { return !(stored = sameNumber(r)); });
+    if (!search) return {ClaimSaveOutcome::Failed, search.Refusal()};
   }
   if (stored && !confirmReplace()) return {ClaimSaveOutcome::Cancelled, {}};
 
@@ -77,14 +81,15 @@ ClaimSearch FindTravelClaimNumbers(const core::UnitBooks& books, int year, int m
                                    std::vector<std::int32_t>& numbers, std::string* error) {
   std::vector<std::int32_t> found;
   std::set<std::int64_t> seen;
-  const bool read = books.ReadIfPresent(
+  const bool read = books.ReadWholeIfPresent(
       TravelClaimTable(books),
       [&](platform::TableHandle h) {
-        platform::TableForEachRecord(h, [&](const platform::Record& r) {
+        const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
           if (!InMonth(r, year, month)) return;
           const std::int64_t n = NumberOf(r);
           if (seen.insert(n).second) found.push_back(static_cast<std::int32_t>(n));
         });
+        return static_cast<bool>(walk);
       },
       error);
   if (!read) return ClaimSearch::Failed;
@@ -96,17 +101,20 @@ ClaimSearch FindTravelClaimNumbers(const core::UnitBooks& books, int year, int m
 bool LoadTravelClaim(const core::UnitBooks& books, std::int32_t number, int year, int month, TravelClaim& claim) {
   bool found = false, inMonth = false;
   TravelClaim loaded;
-  const bool read = books.ReadIfPresent(TravelClaimTable(books), [&](platform::TableHandle h) {
-    platform::TableForEachRecord(h, [&](const platform::Record& r) {
-      if (inMonth || NumberOf(r) != number) return;
+  // The claim of the month is the one wanted: once it is read, the rest of the table does not matter.
+  const bool read = books.ReadWholeIfPresent(TravelClaimTable(books), [&](platform::TableHandle h) {
+    const core::Reading<std::size_t> search = core::SearchTable(h, [&](const platform::Record& r) {
+      if (NumberOf(r) != number) return true;
       const bool thisMonth = InMonth(r, year, month);
-      if (found && !thisMonth) return;
+      if (found && !thisMonth) return true;
       found = true;
       inMonth = thisMonth;
       loaded.number = number;
       loaded.header = ParseTravelHeaderText(r.Text("表头"));
       loaded.legs = ParseClaimContentText(r.Text("内容"));
+      return !inMonth;
     });
+    return static_cast<bool>(search);
   });
   if (!read || !found) return false;
   claim = std::move(loaded);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/money.h"
+#include "core/table_walk.h"
 #include "core/year_letters.h"
 #include "platform/fs/file_io.h"
 #include "platform/ini/ini_file.h"
@@ -43,12 +44,13 @@ CommissionScheme ReadCommissionScheme(const PayrollFolders& folders) {
 
 bool LoadTotalCommissionBands(const PayrollFolders& folders, std::vector<CommissionBand>& bands, std::string* error) {
   std::vector<CommissionBand> read;
-  const bool ok = folders.books.ReadIfPresent(
+  const bool ok = folders.books.ReadWholeIfPresent(
       folders.CommissionFile(kCommissionBandsTable),
       [&](platform::TableHandle h) {
-        platform::TableForEachRecord(h, [&](const platform::Record& r) {
+        const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
           read.push_back({FiniteNumber(r.Text(1)), FiniteNumber(r.Text(2)), FiniteNumber(r.Text(3))});
         });
+        return static_cast<bool>(walk);
       },
       error);
   if (ok) bands = std::move(read);
@@ -90,12 +92,13 @@ bool ReadSalesLines(const PayrollFolders& folders, const std::string& yearText, 
   const std::string path = SalesTablePath(folders, yearText);
   if (present) *present = platform::FileExists(path);
   std::vector<SalesLine> read;
-  const bool ok = folders.books.ReadIfPresent(
+  const bool ok = folders.books.ReadWholeIfPresent(
       path,
       [&](platform::TableHandle h) {
-        platform::TableForEachRecord(h, [&](const platform::Record& r) {
+        const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
           read.push_back({r.Text("提成人"), r.Date("日期"), r.Text("提成关联"), r.Num("金额"), r.Num("提成金额")});
         });
+        return static_cast<bool>(walk);
       },
       error);
   if (ok) lines = std::move(read);

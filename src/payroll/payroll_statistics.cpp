@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/stored_amount.h"
+#include "core/table_walk.h"
 #include "core/text_table.h"
 #include "core/typed_period.h"
 #include "platform/grid/grid_operations.h"
@@ -62,13 +63,14 @@ void ClearSums(platform::grid::GridControl& grid) {
 
 bool LoadAllPayrollMonths(const PayrollFolders& folders, std::vector<PayrollMonth>& months, std::string* error) {
   std::vector<PayrollMonth> read;
-  const bool ok = folders.books.ReadIfPresent(
+  const bool ok = folders.books.ReadWholeIfPresent(
       folders.PayrollTable(kMonthTableFile),
       [&](platform::TableHandle h) {
-        platform::TableForEachRecord(h, [&](const platform::Record& r) {
+        const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
           read.push_back({r.Text("帐套"), r.Text("年"), r.Text("月"), r.Text("数据"), r.Text("表头"), r.Text("分割号"),
                           r.Text("应发"), r.Text("应扣")});
         });
+        return static_cast<bool>(walk);
       },
       error);
   if (ok) months = std::move(read);

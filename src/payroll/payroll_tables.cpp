@@ -1,7 +1,11 @@
 #include "payroll/payroll_tables.h"
 
+#include <optional>
+
 #include "core/field_width.h"
 #include "core/table_transaction.h"
+#include "core/table_walk.h"
+#include "core/typed_reading.h"
 #include "core/unit_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
@@ -49,17 +53,19 @@ bool ReadRecords(const PayrollPlace& place, const std::string& path, const std::
                  std::vector<T>& kept, std::string* error) {
   std::vector<T> read;
   bool sound = true;
-  const bool opened = place.books.ReadIfPresent(
+  const bool whole = place.books.ReadWholeIfPresent(
       path,
       [&](platform::TableHandle h) {
         sound = TextFieldsPresent(h, textFields, path, error);
-        if (!sound) return;
-        platform::TableForEachRecord(h, [&](const platform::Record& r) {
-          if ((!firstOnly || read.empty()) && keep(r)) read.push_back(convert(r));
+        if (!sound) return true;  // *error says why already
+        const core::Reading<std::size_t> search = core::SearchTable(h, [&](const platform::Record& r) {
+          if (keep(r)) read.push_back(convert(r));
+          return !firstOnly || read.empty();
         });
+        return static_cast<bool>(search);
       },
       error);
-  if (!opened || !sound) return false;
+  if (!whole || !sound) return false;
   kept = std::move(read);
   return true;
 }
@@ -201,9 +207,19 @@ bool ChangeTable(const PayrollPlace& place, const std::string& path, const platf
       error);
 }
 
-// Moves to the first unmarked record that `match` accepts; false when none does.
-bool FindFirst(platform::TableHandle h, const platform::Condition& match) {
-  return platform::TableFirst(h) && platform::TableFind(h, match);
+// Moves to the first unmarked record that `match` accepts: true, false when
+// none does. Refused (the reason also in TableLastError) when the table cannot
+// be read up to it: a record behind a damaged block is never taken for missing.
+core::Reading<bool> FindFirst(platform::TableHandle h, const platform::Condition& match) {
+  std::optional<std::size_t> found;
+  const core::Reading<std::size_t> search = core::SearchTable(h, [&](const platform::Record& r) {
+    if (!match(r)) return true;
+    found = r.Number();
+    return false;
+  });
+  if (!search) return core::Reading<bool>::Refused(search.Refusal());
+  if (found && !platform::TableGoTo(h, *found)) return core::Reading<bool>::Refused(platform::TableLastError());
+  return found.has_value();
 }
 
 }  // namespace
@@ -230,7 +246,9 @@ bool SavePayrollSet(const PayrollPlace& place, const PayrollSet& set, std::strin
         const std::vector<platform::FieldValue> values{
             Value(set.name),        Value(set.staff),   Value(set.earnings),     Value(set.deductions),
             Value(set.fileNumbers), Value(set.account), Value(set.detailAccount)};
-        if (FindFirst(h, OfSet(set.name))) return platform::TableWriteRecord(h, values);
+        const core::Reading<bool> stored = FindFirst(h, OfSet(set.name));
+        if (!stored) return false;
+        if (*stored) return platform::TableWriteRecord(h, values);
         return platform::TableAppendRecord(h, values);
       },
       error);
@@ -256,7 +274,9 @@ bool DeletePayrollSet(const PayrollPlace& place, const std::string& name, bool w
 }
 
 bool WritePayrollMonth(platform::TableHandle months, const PayrollMonth& m) {
-  if (FindFirst(months, OfMonth({m.year, m.month, m.set})))
+  const core::Reading<bool> stored = FindFirst(months, OfMonth({m.year, m.month, m.set}));
+  if (!stored) return false;
+  if (*stored)
     return platform::TableSetFields(months, {{"数据", Value(m.data)},
                                              {"表头", Value(m.header)},
                                              {"分割号", Value(m.split)},

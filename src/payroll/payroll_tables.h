@@ -106,7 +106,9 @@ bool DeletePayrollSet(const PayrollPlace& place, const std::string& name, bool w
 bool EnsurePayrollTable(const PayrollPlace& place, const std::string& path, const platform::TableDef& def,
                         std::string* error);
 // On an open "gzjl.edb": rewrites the first record of the month's key with its
-// sheet (表头, 数据, 分割号, 应发, 应扣) or appends the month.
+// sheet (表头, 数据, 分割号, 应发, 应扣) or appends the month. False (the
+// reason in TableLastError) when the table cannot be read up to the month's
+// record, so that a month behind a damaged block is never stored twice.
 bool WritePayrollMonth(platform::TableHandle months, const PayrollMonth& month);
 
 }  // namespace payroll

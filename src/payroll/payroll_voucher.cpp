@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "core/table_walk.h"
 #include "core/whole_number.h"
 #include "payroll/payroll_tables.h"
 #include "platform/table/table.h"
@@ -56,17 +57,19 @@ bool PostPayrollVoucher(platform::TableHandle pz, const PayrollPosting& p, int* 
   // other vouchers of the month hold.
   std::vector<std::size_t> earlier;
   std::set<int> earlierNumbers, othersNumbers;
-  const bool walked = platform::TableForEachKeyed(pz, {p.year, p.month, std::nullopt}, [&](const platform::Record& r) {
-    const int lineNumber = core::ReadWholeNumber(r, numberAt);
-    if (r.Text(setAt) == p.set) {
-      earlier.push_back(r.Number());
-      earlierNumbers.insert(lineNumber);
-    } else {
-      othersNumbers.insert(lineNumber);
-    }
-    return true;
-  });
-  if (!walked) return false;
+  const core::Reading<std::size_t> walk = core::WalkTable(pz,
+                                                          [&](const platform::Record& r) {
+                                                            const int lineNumber = core::ReadWholeNumber(r, numberAt);
+                                                            if (r.Text(setAt) == p.set) {
+                                                              earlier.push_back(r.Number());
+                                                              earlierNumbers.insert(lineNumber);
+                                                            } else {
+                                                              othersNumbers.insert(lineNumber);
+                                                            }
+                                                          },
+                                                          {p.year, p.month, std::nullopt});
+  // The reason stays in TableLastError, where the save takes it from.
+  if (!walk) return false;
   for (std::size_t recno : earlier)
     if (!platform::TableGoTo(pz, recno) || !platform::TableDeleteCurrent(pz)) return false;
   if (!earlier.empty() && !platform::TablePurge(pz)) return false;

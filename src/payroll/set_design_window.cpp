@@ -4,6 +4,7 @@
 
 #include "core/form_lists.h"
 #include "core/program_lifetime.h"
+#include "core/table_walk.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -120,14 +121,23 @@ bool SetDesignWindow::Confirm(const std::string& text) const {
 }
 
 void SetDesignWindow::Created() {
-  // The accounts a set may post to: the unit's general accounts.
-  place_.books.ReadIfPresent(place_.books.Accounts(), [&](platform::TableHandle h) {
-    platform::TableForEachRecord(h, [&](const platform::Record& r) {
-      if (const std::string account = r.Text("总账科目"); !account.empty()) form_->ListAddItem(kAccount, account);
-    });
-  });
-  std::vector<PayrollSet> sets;
+  // The accounts a set may post to: the unit's general accounts, all of them or none.
+  std::vector<std::string> accounts;
   std::string error;
+  const bool chartRead = place_.books.ReadWholeIfPresent(
+      place_.books.Accounts(),
+      [&](platform::TableHandle h) {
+        const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
+          if (std::string account = r.Text("总账科目"); !account.empty()) accounts.push_back(std::move(account));
+        });
+        return static_cast<bool>(walk);
+      },
+      &error);
+  if (chartRead)
+    for (const std::string& account : accounts) form_->ListAddItem(kAccount, account);
+  else
+    Say(error);
+  std::vector<PayrollSet> sets;
   if (!LoadPayrollSets(place_, sets, &error)) Say(error);
   int chosen = 0;
   for (std::size_t i = 0; i < sets.size(); ++i) {

@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
+#include "core/table_walk.h"
 #include "platform/table/table.h"
 
 namespace payroll {
 
 bool ReadStaff(const PayrollFolders& folders, std::vector<StaffMember>& staff, std::string* error) {
   std::vector<StaffMember> read;
-  const bool ok = folders.books.ReadIfPresent(
+  const bool ok = folders.books.ReadWholeIfPresent(
       folders.PersonnelTable(kStaffTable),
       [&](platform::TableHandle h) {
-        platform::TableForEachRecord(h, [&](const platform::Record& r) {
+        const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
           read.push_back({r.Text("姓名"), r.Text("档案编号"), r.Text("部门")});
         });
+        return static_cast<bool>(walk);
       },
       error);
   if (ok) staff = std::move(read);

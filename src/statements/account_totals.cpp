@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/opening_line.h"
+#include "core/table_walk.h"
 #include "core/whole_number.h"
 #include "ledgers/posted_lines.h"
 #include "platform/text/number_text.h"
@@ -53,12 +54,16 @@ void AccountTotals::AddToMonth(Totals& totals, int month, core::Money debit, cor
   totals.months.push_back({month, debit, credit});
 }
 
-void AccountTotals::AddSourceLines(platform::TableHandle source) { AddLines(source, false); }
+core::Reading<std::size_t> AccountTotals::AddSourceLines(platform::TableHandle source) {
+  return AddLines(source, false);
+}
 
-void AccountTotals::AddOpeningLines(platform::TableHandle vouchers) { AddLines(vouchers, true); }
+core::Reading<std::size_t> AccountTotals::AddOpeningLines(platform::TableHandle vouchers) {
+  return AddLines(vouchers, true);
+}
 
-void AccountTotals::AddLines(platform::TableHandle source, bool openingLinesOnly) {
-  if (!WantsAnything()) return;
+core::Reading<std::size_t> AccountTotals::AddLines(platform::TableHandle source, bool openingLinesOnly) {
+  if (!WantsAnything()) return std::size_t{0};
   std::optional<ledgers::LinePositions> at;
   std::string key;
   const auto add = [&](const platform::Record& r) {
@@ -88,31 +93,25 @@ void AccountTotals::AddLines(platform::TableHandle source, bool openingLinesOnly
     if (detail != nullptr) AddToMonth(*detail, month, debit, credit);
   };
   // The opening lines are found by their 号 0 without reading the year's vouchers.
-  if (openingLinesOnly)
-    platform::TableForEachKeyed(source, period_.Key(false, 0), [&](const platform::Record& r) {
-      add(r);
-      return true;
-    });
-  else
-    platform::TableForEachRecord(source, add);
+  return core::WalkTable(source, add, openingLinesOnly ? period_.Key(false, 0) : platform::RecordKey{});
 }
 
-void AccountTotals::AddBalanceRows(const std::vector<ledgers::BalanceRow>& rows, bool detail) {
+void AccountTotals::AddLastDecemberRow(const platform::Record& row, bool detail) {
   TotalsMap& wanted = detail ? detail_ : general_;
   if (wanted.empty()) return;
-  for (const ledgers::BalanceRow& row : rows) {
-    if (row.year != period_.year - 1 || row.month != 12) continue;
-    auto it = detail ? wanted.find(DetailKey(row.account, row.detail)) : wanted.find(row.account);
-    if (it == wanted.end()) continue;
-    Totals& t = it->second;
-    if (!t.hasFirstBalance) {
-      t.hasFirstBalance = true;
-      t.firstDebit = row.debit;
-      t.firstCredit = row.credit;
-    }
-    t.balanceDebit += row.debit;
-    t.balanceCredit += row.credit;
+  const std::string account = row.Text("总账科目");
+  auto it = detail ? wanted.find(DetailKey(account, row.Text("明细科目"))) : wanted.find(account);
+  if (it == wanted.end()) return;
+  const core::Money debit = core::Money::FromDouble(row.Num("借方金额"));
+  const core::Money credit = core::Money::FromDouble(row.Num("贷方金额"));
+  Totals& t = it->second;
+  if (!t.hasFirstBalance) {
+    t.hasFirstBalance = true;
+    t.firstDebit = debit;
+    t.firstCredit = credit;
   }
+  t.balanceDebit += debit;
+  t.balanceCredit += credit;
 }
 
 const AccountTotals::Totals* AccountTotals::Find(const AccountTerm& term) const {

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "core/money.h"
-#include "ledgers/balance_tables.h"
+#include "core/typed_reading.h"
+#include "platform/table/record.h"
 #include "platform/table/table.h"
 #include "statements/statement_formula.h"
 
@@ -48,13 +49,16 @@ class AccountTotals {
   bool WantsAnything() const { return !general_.empty() || !detail_.empty(); }
   bool WantsDetails() const { return !detail_.empty(); }
 
-  // One pass over an open "pz.edb" or "zzk.edb": the lines of year Y.
-  void AddSourceLines(platform::TableHandle source);
+  // One pass over an open "pz.edb" or "zzk.edb": the lines of year Y. The
+  // lines read, or the table's reason (naming the file) when a block could
+  // not be read: the sums then hold part of the books and must not be shown.
+  core::Reading<std::size_t> AddSourceLines(platform::TableHandle source);
   // One pass over an open "pz.edb": its opening lines of year Y alone, which
-  // the summaries never hold (core/opening_line.h).
-  void AddOpeningLines(platform::TableHandle vouchers);
-  // Last year's December rows of "bb.edb" (detail = false) or "mxbb.edb".
-  void AddBalanceRows(const std::vector<ledgers::BalanceRow>& rows, bool detail);
+  // the summaries never hold (core/opening_line.h). As AddSourceLines.
+  core::Reading<std::size_t> AddOpeningLines(platform::TableHandle vouchers);
+  // A row of last year's December of "bb.edb" (detail = false) or "mxbb.edb",
+  // taken in table order.
+  void AddLastDecemberRow(const platform::Record& row, bool detail);
 
   // The term's value: its period's debit, credit or balance; 0 for a period
   // or side that is none of the three, or an account not wanted.
@@ -77,7 +81,7 @@ class AccountTotals {
   };
   using TotalsMap = std::unordered_map<std::string, Totals, Hash, std::equal_to<>>;
 
-  void AddLines(platform::TableHandle source, bool openingLinesOnly);
+  core::Reading<std::size_t> AddLines(platform::TableHandle source, bool openingLinesOnly);
   static std::string DetailKey(std::string_view account, std::string_view detail);
   static void AddToMonth(Totals& totals, int month, core::Money debit, core::Money credit);
   const Totals* Find(const AccountTerm& term) const;

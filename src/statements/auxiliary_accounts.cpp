@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/table_walk.h"
 #include "ledgers/posted_lines.h"
 #include "platform/text/gbk.h"
 
@@ -21,12 +22,13 @@ std::vector<std::string> SortedDistinctAccounts(const std::vector<std::string>& 
 
 bool ReadCurrentAccounts(const core::UnitBooks& books, std::vector<std::string>* out, std::string* error) {
   std::vector<std::string> names;
-  const bool read = books.ReadIfPresent(
+  const bool read = books.ReadWholeIfPresent(
       books.DetailAccounts(),
       [&](platform::TableHandle h) {
-        platform::TableForEachRecord(h, [&](const platform::Record& r) {
+        const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
           if (std::string name = r.Text("总账科目"); !name.empty()) names.push_back(std::move(name));
         });
+        return static_cast<bool>(walk);
       },
       error);
   if (!read) return false;

@@ -5,11 +5,11 @@
 
 #include "core/chart_sides.h"
 #include "core/typed_period.h"
-#include "core/whole_number.h"
 #include "ledgers/balance_consolidation.h"
 #include "ledgers/posted_lines.h"
 #include "platform/table/record.h"
 #include "statements/auxiliary_accounts.h"
+#include "statements/last_december_rows.h"
 
 namespace statements {
 
@@ -61,14 +61,11 @@ bool ComputeCurrentAccountBlocks(const core::UnitBooks& books, const std::vector
                   },
                   error);
   if (read)
-    read = books.ReadIfPresent(
-        books.DetailBalances(),
-        [&](platform::TableHandle h) {
-          platform::TableForEachRecord(h, [&](const platform::Record& r) {
-            if (core::ReadWholeNumber(r, "年") == year - 1 && core::ReadWholeNumber(r, "月") == 12)
-              add(r.Text("总账科目"), r.Text("明细科目"), Money::FromDouble(r.Num("借方金额")),
-                  Money::FromDouble(r.Num("贷方金额")), sides.SideOf(r.Text("总账科目"), "", r.Text("方向")));
-          });
+    read = ForEachLastDecemberRow(
+        books, books.DetailBalances(), year,
+        [&](const platform::Record& r) {
+          add(r.Text("总账科目"), r.Text("明细科目"), Money::FromDouble(r.Num("借方金额")),
+              Money::FromDouble(r.Num("贷方金额")), sides.SideOf(r.Text("总账科目"), "", r.Text("方向")));
         },
         error);
   if (!read) return false;

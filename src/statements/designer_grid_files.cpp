@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/scoped_table.h"
+#include "core/table_walk.h"
 #include "platform/forms/dialogs.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/table/table.h"
@@ -44,16 +45,23 @@ bool ReadGridTable(platform::TableHandle h, TableImage* image, std::string* erro
     *error = "数据表有" + std::to_string(columns) + "个字段，表格显示不了";
     return false;
   }
-  for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
+  bool tooMany = false;
+  const core::Reading<std::size_t> search = core::SearchTable(h, [&](const platform::Record& r) {
     const long long rows = static_cast<long long>(image->records.size()) + 2;  // with the title row
     if (rows > platform::grid::kMaxRows || rows * columns > platform::grid::kMaxCells) {
-      *error = "数据表的记录太多，表格显示不了";
+      tooMany = true;
       return false;
     }
     std::vector<platform::FieldValue>& values = image->records.emplace_back();
-    for (int f = 1; f <= static_cast<int>(columns); ++f) values.push_back(platform::TableReadValue(h, f));
+    for (int f = 1; f <= static_cast<int>(columns); ++f) values.push_back(r.Value(f));
+    return true;
+  });
+  if (!search) {
+    *error = search.Refusal();
+    return false;
   }
-  return true;
+  if (tooMany) *error = "数据表的记录太多，表格显示不了";
+  return !tooMany;
 }
 
 // The column type a field is shown with; 0 for a field shown neither titled nor typed (memo).

@@ -8,6 +8,8 @@
 #include "core/error_out.h"
 #include "core/grid_record_list.h"
 #include "core/table_transaction.h"
+#include "core/table_walk.h"
+#include "core/typed_reading.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
@@ -51,13 +53,27 @@ bool WriteStatementData(const core::UnitBooks& books, const std::string& name, c
   return true;
 }
 
+// Whether the open list names the statement: read up to its first row of that
+// name, whose 数据 goes to `data` when given. Refused when the list cannot be
+// read that far, which tells nothing of the rows after.
+core::Reading<bool> FindStatementRow(platform::TableHandle list, const std::string& name, std::string* data) {
+  bool found = false;
+  const core::Reading<std::size_t> search = core::SearchTable(list, [&](const platform::Record& r) {
+    if (r.Text("名称") != name) return true;
+    found = true;
+    if (data != nullptr) *data = r.Text("数据");
+    return false;
+  });
+  if (!search) return core::Reading<bool>::Refused(search.Refusal());
+  return found;
+}
+
 // 数据 of the first row of that name ("" when there is none); false when the list cannot be read.
 bool ReadStatementData(const core::UnitBooks& books, const std::string& name, std::string* data) {
   const core::ScopedTable table = books.Open(books.Path(StatementTableDef().file));
   if (!table) return false;
   data->clear();
-  if (platform::TableFind(*table, NamedCondition(name))) *data = platform::TableReadText(*table, "数据");
-  return true;
+  return static_cast<bool>(FindStatementRow(*table, name, data));
 }
 
 void EmptyGrid(platform::grid::GridControl& grid) {
@@ -113,8 +129,11 @@ bool AnotherUnitListsStatement(const core::UnitBooks& books, const std::string& 
     const std::string list = folder + "/" + StatementTableDef().file;
     std::error_code ignored;
     if (std::filesystem::equivalent(folder, books.Folder(), ignored) || !platform::FileExists(list)) continue;
+    // A list that cannot be read may name it: its layout file is kept.
     const core::ScopedTable table = books.Open(list);
-    if (!table || platform::TableFind(*table, NamedCondition(name))) return true;
+    if (!table) return true;
+    const core::Reading<bool> listed = FindStatementRow(*table, name, nullptr);
+    if (!listed || *listed) return true;
   }
   return false;
 }

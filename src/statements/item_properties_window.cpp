@@ -8,6 +8,7 @@
 
 #include "core/grid_record_list.h"
 #include "core/program_lifetime.h"
+#include "core/table_walk.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_operations.h"
@@ -202,14 +203,17 @@ void ItemPropertiesWindow::Wire() {
 
 void ItemPropertiesWindow::Build() {
   std::string error;
-  books_.ReadIfPresent(
+  const bool read = books_.ReadWholeIfPresent(
       books_.Accounts(),
       [&](platform::TableHandle h) {
-        platform::TableForEachRecord(h, [&](const platform::Record& r) {
+        const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
           chart_.push_back({r.Text("总账科目"), r.Text("方向"), r.Text("快捷方式")});
         });
+        return static_cast<bool>(walk);
       },
       &error);
+  // Part of the chart offers accounts as if they were all there.
+  if (!read) chart_.clear();
 
   GridControl& caption = *Grid(kFormulaCaptionGrid);
   platform::GridSetRowCount(caption, 1);
@@ -457,14 +461,18 @@ void ItemPropertiesWindow::FillDetailBox() {
   fillingDetails_ = true;
   form_->ListClear(kDetailAccountBox);
   std::string error;
-  const bool read = books_.ReadIfPresent(
+  std::vector<std::string> details;
+  const bool read = books_.ReadWholeIfPresent(
       books_.DetailAccounts(),
       [&](platform::TableHandle h) {
-        platform::TableForEachRecord(h, [&](const platform::Record& r) {
-          if (r.Text("总账科目") == account) form_->ListAddItem(kDetailAccountBox, r.Text("明细科目"));
+        const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
+          if (r.Text("总账科目") == account) details.push_back(r.Text("明细科目"));
         });
+        return static_cast<bool>(walk);
       },
       &error);
+  if (read)
+    for (const std::string& detail : details) form_->ListAddItem(kDetailAccountBox, detail);
   form_->SetListIndex(kDetailAccountBox, -1);
   fillingDetails_ = false;
   if (!read) Say(error);

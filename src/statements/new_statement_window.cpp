@@ -3,6 +3,7 @@
 
 #include "core/field_width.h"
 #include "core/table_transaction.h"
+#include "core/table_walk.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/runtime.h"
 #include "platform/table/table.h"
@@ -45,16 +46,21 @@ Creation AddStatement(const core::UnitBooks& books, const std::string& name, std
     *error = save.Error();
     return Creation::Failed;
   }
-  bool duplicate = false, written = false;
+  bool duplicate = false, written = false, listRead = true;
   {
     core::ScopedTable table = books.Open(books.Path(StatementTableDef().file));
     if (table) {
-      platform::TableForEachRecord(*table,
-                                   [&](const platform::Record& r) { duplicate = duplicate || r.Text("名称") == name; });
-      written = duplicate || platform::TableAppendRecord(*table, {platform::Value(name)});
+      // Only a list read whole tells that the name is new.
+      const core::Reading<std::size_t> search = core::SearchTable(*table, [&](const platform::Record& r) {
+        duplicate = r.Text("名称") == name;
+        return !duplicate;
+      });
+      listRead = static_cast<bool>(search);
+      written = listRead && (duplicate || platform::TableAppendRecord(*table, {platform::Value(name)}));
       written = table.Close() && written;
+      if (!listRead) *error = search.Refusal();
     }
-    if (!written) *error = platform::TableLastError();
+    if (!written && listRead) *error = platform::TableLastError();
   }
   if (duplicate || !written) {
     save.Rollback();

@@ -1,14 +1,18 @@
 #include "statements/statement_loading.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/opening_line.h"
+#include "core/table_walk.h"
 #include "core/whole_number.h"
 #include "ledgers/posted_lines.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
 #include "platform/grid/grid_file.h"
 #include "platform/table/table.h"
+#include "statements/last_december_rows.h"
 #include "statements/statement_formula.h"
 #include "statements/statement_passes.h"
 #include "statements/statement_table.h"
@@ -25,17 +29,19 @@ void MakeEmpty(platform::grid::GridModel& grid) {
 }
 
 // Opens a unit table and hands it to `read`; a table not there yet reads as
-// nothing. False with the reason in *error when it exists but cannot be opened.
+// nothing. False with the reason in *error when it exists but cannot be opened
+// or read whole.
 bool ReadTable(const core::UnitBooks& books, const std::string& path,
-               const std::function<void(platform::TableHandle)>& read, std::string* error) {
+               const std::function<core::Reading<std::size_t>(platform::TableHandle)>& read, std::string* error) {
   if (!platform::FileExists(path)) return true;
   const core::ScopedTable table = books.Open(path);
   if (!table) {
     if (error != nullptr) *error = platform::TableErrorText(platform::TableLastReason(), path);
     return false;
   }
-  read(*table);
-  return true;
+  const core::Reading<std::size_t> walk = read(*table);
+  if (!walk && error != nullptr) *error = walk.Refusal();
+  return static_cast<bool>(walk);
 }
 
 // The account formulas' sums: one pass over the source and, when asked for,
@@ -51,17 +57,21 @@ bool GatherTotals(const platform::grid::GridModel& grid, const core::UnitBooks& 
     }
   if (!totals.WantsAnything()) return true;
   const bool summaries = request.source == StatementSource::Summaries;
-  const auto balances = [&](bool detail) {
-    return [&totals, detail](platform::TableHandle h) { totals.AddBalanceRows(ledgers::ReadBalanceRows(h), detail); };
+  // Last December's rows are those of a whole year before; a year that is no
+  // whole number has none.
+  const std::optional<std::int64_t> year = request.period.Key(false).year;
+  const auto balances = [&](const std::string& path, bool detail) {
+    return !year || ForEachLastDecemberRow(
+                        books, path, *year,
+                        [&totals, detail](const platform::Record& r) { totals.AddLastDecemberRow(r, detail); }, error);
   };
   return ReadTable(
              books, summaries ? books.Summaries() : books.VoucherLines(),
-             [&](platform::TableHandle h) { totals.AddSourceLines(h); }, error) &&
-         (!summaries ||
-          ReadTable(
-              books, books.VoucherLines(), [&](platform::TableHandle h) { totals.AddOpeningLines(h); }, error)) &&
-         ReadTable(books, books.AccountBalances(), balances(false), error) &&
-         (!totals.WantsDetails() || ReadTable(books, books.DetailBalances(), balances(true), error));
+             [&](platform::TableHandle h) { return totals.AddSourceLines(h); }, error) &&
+         (!summaries || ReadTable(
+                            books, books.VoucherLines(),
+                            [&](platform::TableHandle h) { return totals.AddOpeningLines(h); }, error)) &&
+         balances(books.AccountBalances(), false) && (!totals.WantsDetails() || balances(books.DetailBalances(), true));
 }
 
 }  // namespace
@@ -104,10 +114,9 @@ std::optional<bool> MonthHasVouchersWithoutSummary(const core::UnitBooks& books,
     if (!books.ReadWholeIfPresent(
             path,
             [&](platform::TableHandle h) {
-              return platform::TableForEachKeyed(h, period.Key(true), [&](const platform::Record& r) {
-                found = inMonth(r);
-                return !found;
-              });
+              const core::Reading<std::size_t> search = core::SearchTable(
+                  h, [&](const platform::Record& r) { return !(found = inMonth(r)); }, period.Key(true));
+              return static_cast<bool>(search);
             },
             error))
       return std::nullopt;

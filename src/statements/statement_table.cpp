@@ -1,5 +1,6 @@
 #include "statements/statement_table.h"
 
+#include "core/table_walk.h"
 #include "ledgers/posted_lines.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
@@ -54,7 +55,12 @@ std::optional<std::vector<std::string>> ReadStatementNames(const core::UnitBooks
     return std::nullopt;
   }
   std::vector<std::string> names;
-  platform::TableForEachRecord(*table, [&](const platform::Record& r) { names.push_back(r.Text("名称")); });
+  const core::Reading<std::size_t> walk =
+      core::WalkTable(*table, [&](const platform::Record& r) { names.push_back(r.Text("名称")); });
+  if (!walk) {
+    if (error != nullptr) *error = walk.Refusal();
+    return std::nullopt;
+  }
   return names;
 }
 

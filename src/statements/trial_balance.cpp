@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/chart_sides.h"
-#include "core/whole_number.h"
 #include "ledgers/posted_lines.h"
 #include "platform/table/record.h"
 #include "platform/text/text_ops.h"
 #include "statements/auxiliary_accounts.h"
+#include "statements/last_december_rows.h"
 
 namespace statements {
 
@@ -133,14 +133,11 @@ bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, co
   for (const LineSums::Sum& sum : sums.Sums())
     builder.Add(sum.account, sum.debit, sum.credit, sides.SideOf(sum.account, "", sum.storedSide));
   if (read && period.TakesLastDecember())
-    read = books.ReadIfPresent(
-        books.AccountBalances(),
-        [&](platform::TableHandle h) {
-          platform::TableForEachRecord(h, [&](const platform::Record& r) {
-            if (core::ReadWholeNumber(r, "年") == period.year - 1 && core::ReadWholeNumber(r, "月") == 12)
-              builder.Add(r.Text("总账科目"), Money::FromDouble(r.Num("借方金额")),
-                          Money::FromDouble(r.Num("贷方金额")), sides.SideOf(r.Text("总账科目"), "", r.Text("方向")));
-          });
+    read = ForEachLastDecemberRow(
+        books, books.AccountBalances(), period.year,
+        [&](const platform::Record& r) {
+          builder.Add(r.Text("总账科目"), Money::FromDouble(r.Num("借方金额")), Money::FromDouble(r.Num("贷方金额")),
+                      sides.SideOf(r.Text("总账科目"), "", r.Text("方向")));
         },
         error);
   if (!read) return false;

@@ -7,6 +7,7 @@
 
 #include "core/installation_settings.h"
 #include "core/password_store.h"
+#include "core/table_walk.h"
 #include "core/unit_tables.h"
 #include "documents/document_types.h"
 #include "ledgers/balance_tables.h"
@@ -64,9 +65,9 @@ void WriteParties(const std::string& path, const std::vector<Party>& parties) {
 std::vector<Party> ReadParties(const std::string& path) {
   std::vector<Party> parties;
   platform::TableHandle h = platform::TableOpen(path, kTablePassword);
-  platform::TableForEachRecord(h, [&](const platform::Record& r) {
+  EXPECT_TRUE(core::WalkTable(h, [&](const platform::Record& r) {
     parties.push_back({r.Text("单位编号"), r.Text("上次单据号"), r.Text("挂账金额")});
-  });
+  }));
   platform::TableClose(h);
   return parties;
 }
@@ -106,7 +107,7 @@ std::vector<std::string> Rows(const std::string& path) {
 vouchers::VoucherLines StoredLines(const documents::DocumentPlace& place) {
   vouchers::VoucherLines lines;
   platform::TableHandle h = platform::TableOpen(place.books.VoucherLines(), kTablePassword);
-  platform::TableForEachRecord(h, [&](const platform::Record& r) { lines.push_back(vouchers::LineFromRecord(r)); });
+  EXPECT_TRUE(core::WalkTable(h, [&](const platform::Record& r) { lines.push_back(vouchers::LineFromRecord(r)); }));
   platform::TableClose(h);
   return lines;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "core/table_walk.h"
 #include "documents/travel_claim_store.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
@@ -50,7 +51,7 @@ class TravelStore : public ::testing::Test {
   std::vector<std::int64_t> Records() const {
     std::vector<std::int64_t> numbers;
     platform::TableHandle h = platform::TableOpen(unit.Path("clbx.edb"), travelfixture::kTravelPassword);
-    platform::TableForEachRecord(h, [&](const platform::Record& r) { numbers.push_back(std::llround(r.Num("编号"))); });
+    EXPECT_TRUE(core::WalkTable(h, [&](const platform::Record& r) { numbers.push_back(std::llround(r.Num("编号"))); }));
     platform::TableClose(h);
     return numbers;
   }

@@ -4,6 +4,7 @@
 
 #include "core/installation_settings.h"
 #include "core/password_store.h"
+#include "core/table_walk.h"
 #include "core/unit_tables.h"
 #include "payroll/pay_sheet.h"
 #include "platform/fs/file_io.h"
@@ -49,10 +50,26 @@ payroll::PayrollSet Set(const std::string& name, const std::string& staff, const
   return {name, staff, earnings, deductions, "", "", ""};
 }
 
+vouchers::VoucherLine Line(int year, int month, int number, const std::string& set) {
+  vouchers::VoucherLine l;
+  l.year = year;
+  l.month = month;
+  l.day = 3;
+  l.number = number;
+  l.lineNo = 1;
+  l.kind = "假";
+  l.narration = "其他";
+  l.account = l.bookedAccount = "现金";
+  l.direction = "真";
+  l.debit = core::Money::Yuan(1);
+  l.payrollSet = set;
+  return l;
+}
+
 vouchers::VoucherLines StoredLines(const payroll::PayrollPlace& place) {
   vouchers::VoucherLines lines;
   platform::TableHandle h = platform::TableOpen(place.books.VoucherLines(), kTablePassword);
-  platform::TableForEachRecord(h, [&](const platform::Record& r) { lines.push_back(vouchers::LineFromRecord(r)); });
+  EXPECT_TRUE(core::WalkTable(h, [&](const platform::Record& r) { lines.push_back(vouchers::LineFromRecord(r)); }));
   platform::TableClose(h);
   return lines;
 }
@@ -61,11 +78,11 @@ std::vector<std::string> Rows(const std::string& path) {
   if (!platform::FileExists(path)) return {"<missing>"};
   std::vector<std::string> rows;
   platform::TableHandle h = platform::TableOpen(path, kTablePassword);
-  platform::TableForEachRecord(h, [&](const platform::Record& r) {
+  EXPECT_TRUE(core::WalkTable(h, [&](const platform::Record& r) {
     std::string row;
     for (int f = 1; f <= platform::TableFieldCount(h); ++f) row += (f > 1 ? "|" : "") + r.Text(f);
     rows.push_back(row);
-  });
+  }));
   platform::TableClose(h);
   return rows;
 }

@@ -29,6 +29,10 @@ payroll::PayrollModuleState ModuleState(const testsupport::ScopedProgramFolder& 
 payroll::PayrollSet Set(const std::string& name, const std::string& staff, const std::string& earnings,
                         const std::string& deductions);
 
+// An ordinary voucher line of the unit (another module's or typed by hand) of
+// 1.00 on 现金, in voucher `number`, of the payroll set `set` (none: empty).
+vouchers::VoucherLine Line(int year, int month, int number, const std::string& set = "");
+
 // The stored voucher lines, and the records of a table as text rows
 // ("<missing>" when there is no file).
 vouchers::VoucherLines StoredLines(const payroll::PayrollPlace& place);

@@ -17,26 +17,10 @@ namespace {
 using payroll::PayrollSaveRequest;
 using payroll::PayrollSaveResult;
 using payrollcore::FillRow;
+using payrollcore::Line;
 using payrollcore::Rows;
 using payrollcore::Set;
 using payrollcore::StoredLines;
-
-// An ordinary voucher line of the unit (another module's or typed by hand).
-vouchers::VoucherLine Line(int year, int month, int number, const std::string& set = "") {
-  vouchers::VoucherLine l;
-  l.year = year;
-  l.month = month;
-  l.day = 3;
-  l.number = number;
-  l.lineNo = 1;
-  l.kind = "假";
-  l.narration = "其他";
-  l.account = l.bookedAccount = "现金";
-  l.direction = "真";
-  l.debit = core::Money::Yuan(1);
-  l.payrollSet = set;
-  return l;
-}
 
 class PayrollSave : public ::testing::Test {
  protected:

@@ -48,14 +48,16 @@ window_test_jobs="${WINDOW_TEST_JOBS:-$((jobs >= 4 ? jobs : 2 * jobs < 4 ? 2 * j
 no_flush=()
 command -v eatmydata >/dev/null 2>&1 && no_flush=(eatmydata)
 # A unity batch hides an include that one of its files lacks, which the build
-# file by file (UNITY=OFF) and the clang build then meet: each file compiled on
-# its own, with the precompiled standard and Qt headers, syntax only (a build
-# file by file has compiled each source alone already). It runs at a low
+# file by file (UNITY=OFF) and the clang build then meet: each file of src/ that
+# a batch reached with a header ahead of it that it does not include itself,
+# compiled on its own, with the precompiled standard and Qt headers, syntax only
+# (a build file by file has compiled each source alone already; the whole tree
+# is the developer's to check, scripts/check-includes.py). It runs at a low
 # priority beside the tests off the screen, which mostly wait, and is judged
 # after them.
 includes_check=""
 if [ "${UNITY:-ON}" != "OFF" ]; then
-  phase_time "include check" nice -n 19 python3 scripts/check-includes.py --quick --jobs "$jobs" &
+  phase_time "include check" nice -n 19 python3 scripts/check-includes.py --batched --quick --jobs "$jobs" src &
   includes_check=$!
 fi
 cd build

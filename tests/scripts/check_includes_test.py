@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """scripts/check-includes.py on a small planted tree and its compile commands: a file
 that compiles only after another file of its unity batch, or after the precompiled
-headers, is named; a whole one is not."""
+headers, is named; a whole one is not. --batched, which compiles only the files a
+batch reached with more ahead of them than they include, still names each file a
+batch hid an include from."""
 import json
 import pathlib
 import shutil
@@ -27,9 +29,17 @@ FILES = {
     # A header whose source includes it first, while the header lacks <map>: named by its source.
     "src/lib/table.h": ("#pragma once\nstd::map<int, int> Table();\n", False),
     "src/lib/table.cpp": ('#include "lib/table.h"\n', False),
+    # Includes the header only where a macro is defined, which it is not.
+    "src/lib/maybe.cpp": ('#ifdef LIB_TEXT\n#include "lib/text.h"\n#endif\nauto Maybe() { return Text(); }\n', False),
+    # Uses std::vector, which text.cpp before it in the batch includes.
+    "src/lib/sizes.cpp": ("std::size_t Sizes(const std::vector<int>& v) { return v.size(); }\n", False),
     # Compiled alone (not in a batch), with the precompiled header ahead of it.
     "tests/lib/size_test.cpp": ("std::size_t Size(const std::string& s) { return s.size(); }\n", False),
 }
+
+# What a batch of the planted library hid, which the precompiled headers do not hold either.
+HIDDEN_BY_THE_BATCH = {"src/lib/user.cpp", "src/lib/list.h", "src/lib/table.cpp", "src/lib/maybe.cpp",
+                       "src/lib/sizes.cpp"}
 
 
 class PlantedTree:
@@ -46,7 +56,8 @@ class PlantedTree:
         pch.parent.mkdir(parents=True)
         pch.write_text("#include <string>\n#include <cstddef>\n", encoding="utf-8")
         batch = [f'#include "{pch}"'] + [f'#include "{root / s}"' for s in
-                                         ("src/lib/text.cpp", "src/lib/user.cpp", "src/lib/table.cpp")]
+                                         ("src/lib/text.cpp", "src/lib/user.cpp", "src/lib/table.cpp",
+                                          "src/lib/maybe.cpp", "src/lib/sizes.cpp")]
         unity.write_text("\n".join(batch) + "\n", encoding="utf-8")
         library = f"{COMPILER} -I{root / 'src'} -std=c++20 -o x.o -c"
         test = f"{COMPILER} -std=c++20 -Winvalid-pch -include {pch} -o y.o -c"
@@ -79,17 +90,27 @@ class CheckIncludes(unittest.TestCase):
     def test_quick_keeps_the_precompiled_headers_and_still_finds_a_header_of_our_own(self):
         code, named = self.tree.check("--quick")
         self.assertEqual(code, 1)
-        self.assertEqual(named, {"src/lib/user.cpp", "src/lib/list.h", "src/lib/table.cpp"})
+        self.assertEqual(named, HIDDEN_BY_THE_BATCH)
+
+    def test_batched_still_finds_each_include_a_file_before_it_or_its_includer_hid(self):
+        # The test source outside the batch was compiled alone by the build, with the flags it has.
+        for options in (["--batched"], ["--batched", "--quick"]):
+            with self.subTest(options=options):
+                self.assertEqual(self.tree.check(*options), (1, HIDDEN_BY_THE_BATCH))
 
     def test_a_whole_tree_passes(self):
         for rel, extra in (("src/lib/user.cpp", '#include "lib/text.h"\n'), ("src/lib/list.h", "#include <vector>\n"),
+                           ("src/lib/maybe.cpp", '#include "lib/text.h"\n'),
+                           ("src/lib/sizes.cpp", "#include <cstddef>\n#include <vector>\n"),
                            ("src/lib/table.h", "#include <map>\n"), ("tests/lib/size_test.cpp",
                                                                      "#include <cstddef>\n#include <string>\n")):
             path = self.tree.root / rel
             text = path.read_text(encoding="utf-8")
             head = "#pragma once\n" if text.startswith("#pragma once\n") else ""
             path.write_text(head + extra + text[len(head):], encoding="utf-8")
-        self.assertEqual(self.tree.check(), (0, set()))
+        for options in ([], ["--batched"]):
+            with self.subTest(options=options):
+                self.assertEqual(self.tree.check(*options), (0, set()))
 
 
 if __name__ == "__main__":

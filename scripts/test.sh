@@ -54,11 +54,17 @@ command -v eatmydata >/dev/null 2>&1 && no_flush=(eatmydata)
 # (a build file by file has compiled each source alone already; the whole tree
 # is the developer's to check, scripts/check-includes.py). It runs at a low
 # priority beside the tests off the screen, which mostly wait, and is judged
-# after them.
+# after them. It costs over twenty minutes of processor time, a second compile
+# on two cores: there it is left to the check of each change's own files before
+# a developer stops and to the clang build of --sanitize (INCLUDE_CHECK=on runs
+# it anyway, INCLUDE_CHECK=off never).
+include_check="${INCLUDE_CHECK:-$([ "$jobs" -ge 4 ] && echo on || echo off)}"
 includes_check=""
-if [ "${UNITY:-ON}" != "OFF" ]; then
+if [ "${UNITY:-ON}" != "OFF" ] && [ "$include_check" = "on" ]; then
   phase_time "include check" nice -n 19 python3 scripts/check-includes.py --batched --quick --jobs "$jobs" src &
   includes_check=$!
+elif [ "${UNITY:-ON}" != "OFF" ]; then
+  echo "include check: not run on $jobs cores (INCLUDE_CHECK=on runs it)"
 fi
 cd build
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"

@@ -14,6 +14,15 @@ include "<module>/..." or <module/...> (either quoting) is refused when:
   from any module but app.
 A link line is refused when it names a library of a module that is not on a
 row above its own. The build refuses such link lines too (src/module_order.cmake).
+
+One walk of a table: a damaged block ends a walk part-way, and only the table
+layer's walks say so. So outside src/platform the table layer's walks
+(TableForEachRecord, TableSearchRecords, TableForEachKeyed) are named only by
+src/core/table_walk.cpp, where core::WalkTable and core::SearchTable give their
+answer as a reading; and no file outside src/platform names TableSkip, which
+ends at a damaged block as it does at the end (a file that must step record by
+record is named in SKIP_ALLOWED with its reason). Comments and literals do not
+count.
 --root DIR checks the tree at DIR instead of this one.
 """
 import argparse
@@ -24,6 +33,14 @@ import sys
 
 LINK = re.compile(r"target_link_libraries\s*\(\s*(\S+)([^)]*)\)", re.S)
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+
+TABLE_WALKS = re.compile(r"\b(TableForEachRecord|TableSearchRecords|TableForEachKeyed)\b")
+TABLE_SKIP = re.compile(r"\bTableSkip\b")
+# The one file outside src/platform that calls the table layer's walks.
+WALK_FILE = "src/core/table_walk.cpp"
+# Files outside src/platform that may step through a table by TableSkip, each
+# with the reason it cannot walk through core::WalkTable or core::SearchTable.
+SKIP_ALLOWED = {}
 
 
 class ModuleOrder:
@@ -110,6 +127,53 @@ def include_faults(order, module, target, allowed, include, library):
         yield f"includes {include!r}, a window of {reached} that is no door (src/module_order.txt)"
 
 
+def code_only(text):
+    """The text with its comments and literals blanked, lines kept in place."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            end = text.find("\n", i)
+            end = n if end < 0 else end
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+        elif c == "R" and text.startswith('"', i + 1) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            open_paren = text.find("(", i + 2)
+            delimiter = text[i + 2:open_paren] if open_paren >= 0 else ""
+            close = text.find(")" + delimiter + '"', open_paren + 1) if open_paren >= 0 else -1
+            end = n if close < 0 else close + len(delimiter) + 2
+        elif c in "\"'" and not (c == "'" and i > 0 and text[i - 1].isalnum()):
+            end = i + 1
+            while end < n and text[end] != c and text[end] != "\n":
+                end += 2 if text[end] == "\\" else 1
+            end = min(end + 1, n)
+        else:
+            out.append(c)
+            i += 1
+            continue
+        out.append("".join(ch if ch == "\n" else " " for ch in text[i:end]))
+        i = end
+    return "".join(out)
+
+
+def walk_faults(root, path, text):
+    """The table layer's walks and TableSkip named where they must not be."""
+    rel = path.relative_to(root).as_posix()
+    if rel.startswith("src/platform/"):
+        return
+    for line_no, line in enumerate(code_only(text).splitlines(), 1):
+        for match in TABLE_WALKS.finditer(line):
+            if rel != WALK_FILE:
+                yield (f"{rel}:{line_no}: calls {match.group(1)}, which outside src/platform only {WALK_FILE} "
+                       "calls: walk through core::WalkTable or core::SearchTable, which say when a block cannot "
+                       "be read")
+        if TABLE_SKIP.search(line) and rel not in SKIP_ALLOWED:
+            yield (f"{rel}:{line_no}: steps by TableSkip, which stops at a damaged block as at the end: walk "
+                   "through core::WalkTable or core::SearchTable, or find one record with core::GoToFirstRecord")
+
+
 def check(root):
     src = root / "src"
     order = ModuleOrder(src / "module_order.txt")
@@ -132,6 +196,7 @@ def check(root):
             if path.suffix not in (".h", ".cpp") or any(n in path.parents for n in nested):
                 continue
             text = path.read_text(encoding="utf-8", errors="replace")
+            faults.extend(walk_faults(root, path, text))
             for line_no, line in enumerate(text.splitlines(), 1):
                 match = INCLUDE.match(line)
                 if not match:

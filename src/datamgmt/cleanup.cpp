@@ -10,6 +10,7 @@
 #include "core/data_folders.h"
 #include "core/installation_settings.h"
 #include "core/scoped_table.h"
+#include "core/table_walk.h"
 #include "core/unit_books.h"
 #include "core/whole_number.h"
 #include "datamgmt/cleanup_copies.h"
@@ -268,15 +269,18 @@ VoucherKey KeyOf(const platform::Record& r) {
   return {core::ReadWholeNumber(r, "年"), core::ReadWholeNumber(r, "月"), core::ReadWholeNumber(r, "号")};
 }
 
-// The vouchers with a line on the account (and its detail account, if given).
-std::set<VoucherKey> VouchersOnAccount(platform::TableHandle lines, const VoucherAccount& a) {
+// The vouchers with a line on the account (and its detail account, if given);
+// refused when a block cannot be read, as a voucher past it would keep its
+// other lines.
+core::Reading<std::set<VoucherKey>> VouchersOnAccount(platform::TableHandle lines, const VoucherAccount& a) {
   const std::string account = platform::Trim(a.account), detail = platform::Trim(a.detail);
   std::set<VoucherKey> keys;
-  platform::TableForEachRecord(lines, [&](const platform::Record& r) {
+  const core::Reading<std::size_t> walk = core::WalkTable(lines, [&](const platform::Record& r) {
     if (platform::Trim(r.Text("总账科目")) == account &&
         (detail.empty() || platform::Trim(r.Text("明细科目")) == detail))
       keys.insert(KeyOf(r));
   });
+  if (!walk) return core::Reading<std::set<VoucherKey>>::Refused(walk.Refusal());
   return keys;
 }
 
@@ -306,6 +310,12 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
   vouchers::VoucherLinesWritten cleared = vouchers::WriteVoucherLines(books, [&](std::string& error) {
     core::ScopedTable lines(platform::TableOpen(path, c.tablePassword));
     if (!lines) return false;
+    // A damaged block would pass into the copy and hide vouchers from the
+    // choice: the table is refused first, naming it.
+    if (!platform::TableReadsWhole(*lines)) {
+      error = platform::TableLastError();
+      return false;
+    }
     // The copy first, checked by its count; nothing is deleted without it.
     bool ok = platform::CreateFolder(core::DataSubfolder(c.programFolder, core::kScratchFolder)) &&
               platform::TableCopyRecords(*lines, copyPath);
@@ -317,8 +327,13 @@ void ClearVouchers(const CleanupContext& c, VoucherCleanup kind, const platform:
       error = std::string(kBackupFailed) + "\n" + platform::TableErrorText(platform::TableLastReason(), copyPath);
       return false;
     }
-    const std::set<VoucherKey> vouchers =
+    const core::Reading<std::set<VoucherKey>> found =
         kind == VoucherCleanup::ByAccount ? VouchersOnAccount(*lines, account) : std::set<VoucherKey>{};
+    if (!found) {
+      error = found.Refusal();
+      return false;
+    }
+    const std::set<VoucherKey>& vouchers = *found;
     noneFound = kind == VoucherCleanup::ByAccount && vouchers.empty();
     const auto chosen = [&](const platform::Record& r) {
       return kind == VoucherCleanup::ByAccount

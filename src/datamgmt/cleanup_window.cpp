@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/program_lifetime.h"
 #include "core/scoped_table.h"
+#include "core/table_walk.h"
 #include "datamgmt/cleanup.h"
 #include "datamgmt/data_window_frame.h"
 #include "datamgmt/unit_book_paths.h"
@@ -93,27 +96,35 @@ class CleanupWindow : public DataWindowBase<DataWindowContext> {
     // The document page belongs to another edition.
     if (std::to_string(context_.editionCode).starts_with("2")) form_->SetTabEnabled(kTabs, 2, false);
     core::ScopedTable accounts(platform::TableOpen(Books().Accounts(), Password()));
-    if (accounts)
-      platform::TableForEachRecord(
-          *accounts, [&](const platform::Record& r) { form_->ListAddItem("组合框70", r.Text("总账科目")); });
+    if (accounts) {
+      std::vector<std::string> names;
+      const core::Reading<std::size_t> walk =
+          core::WalkTable(*accounts, [&](const platform::Record& r) { names.push_back(r.Text("总账科目")); });
+      // Part of the chart would hide the accounts past a damaged block: none is offered then.
+      if (walk)
+        for (const std::string& name : names) form_->ListAddItem("组合框70", name);
+      else
+        Context().tell(walk.Refusal(), kIconError);
+    }
     form_->SetTabIndex(kTabs, 0);
   }
 
   void FillDetailAccounts() {
     core::ScopedTable details(platform::TableOpen(Books().DetailAccounts(), Password()));
     if (!details) return;
-    std::size_t count = 0;
-    if (!platform::TableCount(*details, count)) {
+    const std::string account = form_->Text("组合框70");
+    std::vector<std::string> names;
+    const core::Reading<std::size_t> walk = core::WalkTable(*details, [&](const platform::Record& r) {
+      if (r.Text("总账科目") == account) names.push_back(r.Text("明细科目"));
+    });
+    if (!walk) {
       // The list would be incomplete: say so rather than offer part of it.
-      Context().tell(platform::TableLastError(), kIconError);
+      Context().tell(walk.Refusal(), kIconError);
       return;
     }
-    if (count == 0) return;
+    if (*walk == 0) return;
     form_->ListClear("组合框8");
-    const std::string account = form_->Text("组合框70");
-    platform::TableForEachRecord(*details, [&](const platform::Record& r) {
-      if (r.Text("总账科目") == account) form_->ListAddItem("组合框8", r.Text("明细科目"));
-    });
+    for (const std::string& name : names) form_->ListAddItem("组合框8", name);
   }
 
   std::string Password() const { return core::RevealPassword(context_.passwords, core::kTablePasswordIndex); }

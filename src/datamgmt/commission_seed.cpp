@@ -5,6 +5,7 @@
 
 #include "core/data_folders.h"
 #include "core/scoped_table.h"
+#include "core/table_walk.h"
 #include "datamgmt/demo_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
@@ -100,15 +101,16 @@ class CommissionSeed {
       return Fail(ratesPath);
     core::ScopedTable rates(platform::TableOpen(ratesPath, password_));
     if (!rates || !platform::TableClear(*rates) || !platform::TableAppendFrom(*rates, *goods)) return Fail(ratesPath);
-    for (bool more = platform::TableFirst(*rates); more && !platform::TableAtEnd(*rates);
-         more = platform::TableSkip(*rates)) {
-      const bool second = platform::TableRecordNumber(*rates) == 2;
-      bool written = platform::TableWriteField(
+    bool written = true;
+    const core::Reading<std::size_t> walk = core::SearchTable(*rates, [&](const platform::Record& r) {
+      const bool second = r.Number() == 2;
+      written = platform::TableWriteField(
           *rates, "提成比例",
           second ? BuildRegionRateMatrices(header, *regionCount, random_) : FiveRandomRates(random_));
       if (written && second) written = platform::TableWriteField(*rates, "方式", true);
-      if (!written) return Fail(ratesPath);
-    }
+      return written;
+    });
+    if (!walk || !written) return Fail(ratesPath);
     return (rates.Close() && goods.Close()) || Fail(ratesPath);
   }
 
@@ -119,7 +121,10 @@ class CommissionSeed {
     {
       core::ScopedTable staff(platform::TableOpen(staffPath, password_));
       if (!staff) return Fail(staffPath);
-      platform::TableForEachRecord(*staff, [&](const platform::Record& r) { names.push_back(r.Text(2)); });
+      // Staff past a damaged block would be left off the list: nothing is appended then.
+      const core::Reading<std::size_t> walk =
+          core::WalkTable(*staff, [&](const platform::Record& r) { names.push_back(r.Text(2)); });
+      if (!walk) return Fail(staffPath);
     }
     core::ScopedTable list(OpenOrCreateTable(listPath, CommissionStaffTableDef(), password_));
     if (!list) return Fail(listPath);

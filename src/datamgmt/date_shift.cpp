@@ -7,6 +7,7 @@
 
 #include "core/data_folders.h"
 #include "core/scoped_table.h"
+#include "core/table_walk.h"
 #include "core/unit_tables.h"
 #include "core/voucher_lines_write.h"
 #include "core/year_letters.h"
@@ -55,13 +56,14 @@ bool SetDates(platform::TableHandle table, int year, int month, int day) {
 // document's record and on its voucher lines alike. Numbers typed by hand stay.
 bool RedateDocumentNumbers(platform::TableHandle table, const char* field, int year, int month, int day) {
   if (platform::TableFieldType(table, field) == platform::FieldType{0}) return true;
-  for (bool more = platform::TableFirst(table); more && !platform::TableAtEnd(table);
-       more = platform::TableSkip(table)) {
-    const std::optional<std::string> moved =
-        documents::DocumentNumberOnDay(platform::TableReadText(table, field), year, month, day);
-    if (moved && !platform::TableWriteField(table, field, platform::Value(*moved))) return false;
-  }
-  return true;
+  bool written = true;
+  const core::Reading<std::size_t> walk = core::SearchTable(table, [&](const platform::Record& r) {
+    const std::optional<std::string> moved = documents::DocumentNumberOnDay(r.Text(field), year, month, day);
+    written = !moved || platform::TableWriteField(table, field, platform::Value(*moved));
+    return written;
+  });
+  // The table's reason stays in TableLastError for the caller to name.
+  return walk && written;
 }
 
 // One table's dates (and the document numbers on its lines) moved, saved on its own.

@@ -5,6 +5,7 @@
 #include "core/data_folders.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
+#include "core/table_walk.h"
 #include "core/text_table.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
@@ -135,6 +136,8 @@ std::string RepairMatrixTotals(const std::string& matrix, int rows, int columns)
 }
 
 std::string RepairSummary(const RepairResult& result) {
+  // Goods left alone were not looked at: they are not said to be without errors.
+  if (!result.ran) return result.problem;
   std::string text = result.findings.empty() ? std::string(kNoErrors) : result.findings;
   if (!result.problem.empty()) text += "\r\n" + result.problem;
   return text;
@@ -169,18 +172,24 @@ RepairResult RunRepairPass(const std::string& programFolder, const std::string& 
   if (!platform::FileExists(goodsPath)) {
     result.ran = true;
   } else {
+    // The totals sum every warehouse: a warehouse past a damaged block would
+    // be left out of them, so then the goods are not touched.
     std::vector<std::string> warehouses;
+    std::string unreadWarehouses;
     {
       core::ScopedTable table(
           platform::TableOpen(core::DataSubfolder(programFolder, core::kGoodsFolder) + "/cksz.edb", tablePassword));
-      if (table)
-        platform::TableForEachRecord(*table, [&](const platform::Record& r) { warehouses.push_back(r.Text("编号")); });
+      if (table) {
+        const core::Reading<std::size_t> walk =
+            core::WalkTable(*table, [&](const platform::Record& r) { warehouses.push_back(r.Text("编号")); });
+        if (!walk) unreadWarehouses = walk.Refusal();
+      }
     }
     const std::string copyPath = core::DataSubfolder(programFolder, core::kScratchFolder) + "/spkcxf.edb";
     core::TableTransaction save;
     std::string findings;
-    bool ok = save.Began();
-    std::string reason = save.Error();
+    bool ok = unreadWarehouses.empty() && save.Began();
+    std::string reason = unreadWarehouses.empty() ? save.Error() : unreadWarehouses;
     {
       core::ScopedTable goods(ok ? platform::TableOpen(goodsPath, tablePassword) : 0);
       if (ok && !goods) ok = false, reason = platform::TableLastError();
@@ -192,11 +201,18 @@ RepairResult RunRepairPass(const std::string& programFolder, const std::string& 
         if (!ok) reason = "商品表无法备份：" + platform::TableLastError();
       }
       GoodsRepair repair(*goods, warehouses, findings);
-      for (bool more = ok && platform::TableFirst(*goods); ok && more && !platform::TableAtEnd(*goods);
-           more = platform::TableSkip(*goods)) {
-        if (!repair.Record()) ok = false, reason = platform::TableLastError();
-        step();
-      }
+      // A damaged block ends the pass with nothing repaired: the goods before
+      // it are never reported as the whole table.
+      const core::Reading<std::size_t> walk = ok ? core::SearchTable(*goods,
+                                                                     [&](const platform::Record&) {
+                                                                       if (!repair.Record())
+                                                                         ok = false,
+                                                                         reason = platform::TableLastError();
+                                                                       step();
+                                                                       return ok;
+                                                                     })
+                                                 : core::Reading<std::size_t>(0);
+      if (!walk) ok = false, reason = walk.Refusal();
       if (ok && !goods.Close()) ok = false, reason = platform::TableLastError();
     }
     if (!ok) save.Rollback();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/scoped_table.h"
+#include "core/table_walk.h"
 #include "platform/table/table.h"
 #include "platform/text/quoted_name.h"
 
@@ -58,10 +59,8 @@ std::string TableFault(const std::string& path, const std::string& password,
   // The reason alone: the caller names the file as the user knows it (within the archive, the template).
   if (!table) return platform::TableLastReason();
   if (!visit) return platform::TableReadsWhole(*table) ? std::string() : platform::TableLastReason();
-  platform::TableForEachRecord(*table, visit);
-  // A block that could not be read leaves the table refusing every operation.
-  if (platform::TableRecordCount(*table) > 0 && !platform::TableGoTo(*table, 1)) return platform::TableLastReason();
-  return {};
+  const core::Reading<std::size_t> walk = core::WalkTable(*table, visit);
+  return walk ? std::string() : platform::TableLastReason();
 }
 
 std::string TablesBelowFault(const std::string& folder, const std::string& relative, const std::string& password,

@@ -43,7 +43,10 @@ void ShowAccountingSettingsImport(platform::forms::Form* owner, const ChartImpor
   auto* form = new platform::forms::Form(ChartImportForm());
   form->On("", EventKind::Created, [form, setup](platform::forms::Event&) {
     std::vector<UnitRecord> units;
-    ReadUnits(UnitTablePath(setup.programFolder), setup.tablePassword, units);
+    std::string error;
+    // No list rather than part of it: the units past a damaged block would be missing.
+    if (!ReadUnits(UnitTablePath(setup.programFolder), setup.tablePassword, units, &error))
+      uikit::ShowMessageBox(setup.kit ? *setup.kit : core::Kit(core::KitGroup::Ledger), *form, error, 0, "提示：", 16);
     for (const auto& unit : units) {
       form->ListAddItem(kUnitNames, unit.name);
       form->ListAddItem(kUnitCodes, UnitCodeText(unit.code));

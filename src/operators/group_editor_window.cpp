@@ -56,10 +56,12 @@ void AddItem(platform::forms::Form& form, int parent, const char* text) {
 // True when the tree was saved; a refusal is told.
 bool Save(platform::forms::Form& form, const GroupEditorSetup& setup) {
   const auto items = CategoryItemsOf(form, kTree);
-  const std::string problem =
-      CategoryTreeProblem(items, setup.operators ? setup.operators() : std::vector<OperatorRecord>{});
-  std::string error;
-  if (problem.empty() && SaveCategoryTree(setup.tablePath, setup.tablePassword, items, setup.treeFilePath, &error)) {
+  const core::Reading<std::vector<OperatorRecord>> records =
+      setup.operators ? setup.operators() : std::vector<OperatorRecord>{};
+  std::string error = records.Refusal();
+  const std::string problem = records ? CategoryTreeProblem(items, *records) : std::string();
+  if (records && problem.empty() &&
+      SaveCategoryTree(setup.tablePath, setup.tablePassword, items, setup.treeFilePath, &error)) {
     platform::forms::RuntimeMessageBox("完成", 32, "", form.Window());
     return true;
   }

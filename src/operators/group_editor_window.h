@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/typed_reading.h"
 #include "operators/category_tree.h"
 
 namespace platform::forms {
@@ -26,8 +27,9 @@ struct GroupEditorSetup {
   std::string tablePassword;
   std::string treeFilePath;  // "lsk/ggfl.dat"
   std::string title;         // "登录权限分组"
-  // The operator records, read at 保存: a group that still has operators is kept.
-  std::function<std::vector<OperatorRecord>()> operators;
+  // The operator records, read at 保存: a group that still has operators is kept,
+  // and a table that cannot be read whole keeps the tree as it was.
+  std::function<core::Reading<std::vector<OperatorRecord>>()> operators;
 };
 
 // Shows the editor modally over `owner`; returns when it has closed.

@@ -1,7 +1,9 @@
 #include "operator_store.h"
 
 #include "core/scoped_table.h"
+#include "core/table_lookup.h"
 #include "core/table_transaction.h"
+#include "core/table_walk.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
@@ -121,16 +123,21 @@ bool ReadOperatorRecords(const std::string& tablePath, const std::string& tableP
     NoteError(error, platform::TableLastError());
     return false;
   }
-  const platform::TableHandle h = *table;
-  for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
+  // A block that cannot be read is said, never taken for the end of the operators.
+  const core::Reading<std::size_t> walk = core::WalkTable(*table, [&](const platform::Record& row) {
     OperatorRecord r;
-    r.group = platform::TableReadText(h, "分组");
-    r.names = platform::SplitText(platform::TableReadText(h, "姓名"), "|");
-    r.passwordHashes = platform::SplitText(platform::TableReadText(h, "密码"), "|");
-    r.unitLists = platform::SplitText(platform::TableReadText(h, "单位"), "|");
-    r.rightNames = platform::TableReadText(h, "名称");
-    r.rightFlags = platform::TableReadText(h, "权限");
+    r.group = row.Text("分组");
+    r.names = platform::SplitText(row.Text("姓名"), "|");
+    r.passwordHashes = platform::SplitText(row.Text("密码"), "|");
+    r.unitLists = platform::SplitText(row.Text("单位"), "|");
+    r.rightNames = row.Text("名称");
+    r.rightFlags = row.Text("权限");
     records.push_back(std::move(r));
+  });
+  if (!walk) {
+    records.clear();
+    NoteError(error, walk.Refusal());
+    return false;
   }
   return true;
 }
@@ -139,10 +146,12 @@ RightsList LoadOperatorRights(const std::string& tablePath, const std::string& t
                               const std::string& group) {
   RightsList rights;
   const core::ScopedTable table(platform::TableOpen(tablePath, tablePassword));
-  const platform::TableHandle h = *table;
-  if (table && platform::TableFirst(h) &&
-      platform::TableFind(h, [&](const platform::Record& r) { return SameGroup(r, group); }))
-    rights = ParseRights(platform::TableReadText(h, "名称"), platform::TableReadText(h, "权限"));
+  if (!table) return rights;
+  // A group found past a damaged block, or not at all, has no rights to show.
+  const core::Reading<std::size_t> at =
+      core::GoToFirstRecord(*table, [&](const platform::Record& r) { return SameGroup(r, group); });
+  if (at && *at != 0)
+    rights = ParseRights(platform::TableReadText(*table, "名称"), platform::TableReadText(*table, "权限"));
   return rights;
 }
 
@@ -155,12 +164,13 @@ bool WriteOperatorPasswords(const std::string& tablePath, const std::string& tab
   }
   {
     const core::ScopedTable table(platform::TableOpen(tablePath, tablePassword));
-    const platform::TableHandle h = *table;
-    const bool ok = table && platform::TableFirst(h) &&
-                    platform::TableFind(h, [&](const platform::Record& r) { return SameGroup(r, group); }) &&
-                    platform::TableSetFields(h, {{"密码", platform::Value(JoinList(passwordHashes, "|"))}});
+    const core::Reading<std::size_t> at =
+        table ? core::GoToFirstRecord(*table, [&](const platform::Record& r) { return SameGroup(r, group); })
+              : core::Reading<std::size_t>::Refused(platform::TableLastError());
+    const bool ok =
+        at && *at != 0 && platform::TableSetFields(*table, {{"密码", platform::Value(JoinList(passwordHashes, "|"))}});
     if (!ok) {
-      NoteError(error, platform::TableLastError());
+      NoteError(error, !at ? at.Refusal() : platform::TableLastError());
       save.Rollback();
       return false;
     }

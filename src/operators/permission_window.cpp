@@ -4,6 +4,7 @@
 
 #include "core/data_folders.h"
 #include "core/scoped_table.h"
+#include "core/table_walk.h"
 #include "core/tree_loading.h"
 #include "operators/group_editor_window.h"
 #include "operators/operator_tables.h"
@@ -87,13 +88,10 @@ std::string GroupTableUnreadableMessage() {
   return "分组表“" + GroupTableShownName() + "”不能读取，单位权限不能打开；请从备份恢复数据";
 }
 
-// Whether the group table opens under the password and reads to its last record (a block
-// that cannot be read leaves the table refusing every operation after the walk).
+// Whether the group table opens under the password and reads to its last record.
 bool GroupTableReadable(const std::string& path, const std::string& password) {
   const core::ScopedTable table(platform::TableOpen(path, password));
-  if (!table) return false;
-  platform::TableForEachRecord(*table, [](const platform::Record&) {});
-  return platform::TableRecordCount(*table) == 0 || platform::TableGoTo(*table, 1);
+  return table && core::WalkTable(*table, [](const platform::Record&) {});
 }
 
 }  // namespace
@@ -370,9 +368,11 @@ void PermissionWindow::Press(const std::string& button) {
     editor.title = "登录权限分组";
     const std::string operatorTable = OperatorTablePath(setup_.programFolder);
     const std::string password = editor.tablePassword;
-    editor.operators = [operatorTable, password] {
+    editor.operators = [operatorTable, password]() -> core::Reading<std::vector<OperatorRecord>> {
       std::vector<OperatorRecord> records;
-      ReadOperatorRecords(operatorTable, password, records);
+      std::string error;
+      if (!ReadOperatorRecords(operatorTable, password, records, &error))
+        return core::Reading<std::vector<OperatorRecord>>::Refused(error);
       return records;
     };
     ShowGroupEditor(form_, editor);

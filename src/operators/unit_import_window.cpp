@@ -4,6 +4,7 @@
 #include "operators/units.h"
 #include "operators/window_parts.h"
 #include "platform/forms/control_adder.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 
@@ -40,7 +41,10 @@ std::optional<std::vector<UnitChoice>> ShowUnitImport(platform::forms::Form* own
   std::optional<std::vector<UnitChoice>> result;
   form->On("", EventKind::Created, [form, unitTablePath, tablePassword](platform::forms::Event&) {
     std::vector<UnitRecord> units;
-    ReadUnits(unitTablePath, tablePassword, units);
+    std::string error;
+    // No list rather than part of it: the units past a damaged block would be missing.
+    if (!ReadUnits(unitTablePath, tablePassword, units, &error))
+      platform::forms::RuntimeMessageBox(error, 16, "错误", form->Window());
     for (const auto& unit : units) {
       form->ListAddItem(kNames, unit.name);
       form->ListAddItem(kCodes, UnitCodeText(unit.code));

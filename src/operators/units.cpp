@@ -12,7 +12,9 @@
 #include "core/field_width.h"
 #include "core/scoped_table.h"
 #include "core/step_hook.h"
+#include "core/table_lookup.h"
 #include "core/table_transaction.h"
+#include "core/table_walk.h"
 #include "core/unit_tables.h"
 #include "operators/operator_tables.h"
 #include "operators/text_lists.h"
@@ -108,14 +110,16 @@ bool RewriteOperatorUnits(const UnitSetup& setup, const std::string& code, const
   if (!table) return false;
   const platform::TableHandle h = *table;
   bool ok = true;
-  for (bool more = platform::TableFirst(h); ok && more; more = platform::TableSkip(h)) {
-    auto lists = platform::SplitText(platform::TableReadText(h, "单位"), "|");
+  // An operator past a damaged block would keep the old unit: the change is refused then.
+  const core::Reading<std::size_t> walk = core::SearchTable(h, [&](const platform::Record& r) {
+    const std::string stored = r.Text("单位");
+    auto lists = platform::SplitText(stored, "|");
     for (auto& list : lists) list = RewriteUnitList(list, code, newName, newCode);
     const std::string joined = JoinTexts(lists, "|");
-    if (joined != platform::TableReadText(h, "单位"))
-      ok = platform::TableSetFields(h, {{"单位", platform::Value(joined)}});
-  }
-  return table.Close() && ok;
+    if (joined != stored) ok = platform::TableSetFields(h, {{"单位", platform::Value(joined)}});
+    return ok;
+  });
+  return table.Close() && walk && ok;
 }
 
 // Appends the new unit's record under a guard of its own.
@@ -159,15 +163,19 @@ bool ReadUnits(const std::string& tablePath, const std::string& tablePassword, s
   units.clear();
   const core::ScopedTable table(platform::TableOpen(tablePath, tablePassword));
   if (!table) return Fail(error, platform::TableLastError());
-  const platform::TableHandle h = *table;
-  for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
+  // A unit past a damaged block would be taken for one that is not there.
+  const core::Reading<std::size_t> walk = core::WalkTable(*table, [&](const platform::Record& r) {
     UnitRecord u;
-    u.code = static_cast<std::int64_t>(platform::TableReadNumber(h, "单位代码"));
-    u.name = platform::TableReadText(h, "单位名称");
-    u.address = platform::TableReadText(h, "单位地址");
-    u.legal = platform::TableReadText(h, "法人代表");
-    u.phone = platform::TableReadText(h, "单位税号");
+    u.code = static_cast<std::int64_t>(r.Num("单位代码"));
+    u.name = r.Text("单位名称");
+    u.address = r.Text("单位地址");
+    u.legal = r.Text("法人代表");
+    u.phone = r.Text("单位税号");
     units.push_back(std::move(u));
+  });
+  if (!walk) {
+    units.clear();
+    return Fail(error, walk.Refusal());
   }
   return true;
 }
@@ -289,10 +297,10 @@ UnitOutcome ModifyUnit(const UnitSetup& setup, const std::string& rowCode, const
     const core::ScopedTable table(save.Began() ? platform::TableOpen(tablePath, setup.tablePassword) : 0);
     const platform::TableHandle h = *table;
     using platform::Value;
+    const auto row = [&](const platform::Record& r) { return SameCode(r, oldCode) && r.Text("单位名称") == rowName; };
+    const core::Reading<std::size_t> at = h != 0 ? core::GoToFirstRecord(h, row) : core::Reading<std::size_t>(0);
     written =
-        h != 0 && platform::TableFirst(h) &&
-        platform::TableFind(
-            h, [&](const platform::Record& r) { return SameCode(r, oldCode) && r.Text("单位名称") == rowName; }) &&
+        at && *at != 0 &&
         platform::TableWriteRecord(h, {Value(static_cast<std::int64_t>(std::stoll(boxes.code))), Value(boxes.name),
                                        Value(boxes.address), Value(boxes.legal), Value(boxes.phone)});
   }

@@ -1,5 +1,6 @@
 #include "personnel/birthday.h"
 
+#include "core/table_walk.h"
 #include "personnel/card_window_settings.h"
 #include "personnel/staff_editor_record.h"
 #include "platform/ini/ini_file.h"
@@ -40,11 +41,16 @@ BirthdayList FindBirthdays(const core::UnitBooks& books, const std::string& staf
   }
   list.fieldFound = !birthField.empty() && platform::TableFieldType(*staff, birthField) != platform::FieldType{0};
   if (!list.fieldFound) return list;
-  platform::TableForEachRecord(*staff, [&](const platform::Record& r) {
+  const core::Reading<std::size_t> walk = core::WalkTable(*staff, [&](const platform::Record& r) {
     const platform::DateTime born = BirthDate(r.Value(birthField));
     if (born.IsEmpty() || born.month != today.month || born.day != today.day) return;
     list.people.push_back({r.Text(kNameField), today.year - born.year});
   });
+  // Staff past a damaged block would be left unreminded: no list then, but why.
+  if (!walk) {
+    list.people.clear();
+    list.error = walk.Refusal();
+  }
   return list;
 }
 

@@ -7,6 +7,7 @@
 #include "core/field_width.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
+#include "core/table_walk.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
 #include "platform/fs/fs_error.h"
@@ -21,8 +22,8 @@ constexpr char kFlagField[] = "标志";
 
 using core::Fail;
 
-std::int32_t ReadInt(platform::TableHandle h, const char* field) {
-  const double v = platform::TableReadNumber(h, field);
+std::int32_t ReadInt(const platform::Record& r, const char* field) {
+  const double v = r.Num(field);
   if (!(v >= -2147483648.0 && v <= 2147483647.0)) return 0;
   return static_cast<std::int32_t>(v);
 }
@@ -49,13 +50,14 @@ bool EnsureDepartmentTable(const PersonnelFiles& files, std::string* error) {
 
 bool LoadDepartmentTree(const PersonnelFiles& files, std::vector<core::TreeFileEntry>* tree, std::string* error) {
   std::vector<core::TreeFileEntry> read;
-  const bool ok = files.books.ReadIfPresent(
+  const bool ok = files.books.ReadWholeIfPresent(
       files.Departments(),
       [&](platform::TableHandle h) {
-        for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h))
-          read.push_back({platform::TableReadText(h, core::kTreeTitleField), ReadInt(h, core::kTreeImageField),
-                          ReadInt(h, core::kTreeSelectedImageField), ReadInt(h, core::kTreeValueField),
-                          ReadInt(h, core::kTreeLevelField)});
+        return static_cast<bool>(core::WalkTable(h, [&](const platform::Record& r) {
+          read.push_back({r.Text(core::kTreeTitleField), ReadInt(r, core::kTreeImageField),
+                          ReadInt(r, core::kTreeSelectedImageField), ReadInt(r, core::kTreeValueField),
+                          ReadInt(r, core::kTreeLevelField)});
+        }));
       },
       error);
   if (ok) *tree = std::move(read);
@@ -143,20 +145,26 @@ bool RenameDepartmentInStaff(const PersonnelFiles& files, const std::string& old
   if (!save.Began()) return Fail(error, "无法修改职工的部门：" + save.Error());
   bool ok = true;
   std::size_t count = 0;
+  std::string why;
   {
     core::ScopedTable staff = files.books.Open(files.StaffTable());
     ok = static_cast<bool>(staff);
-    for (bool more = ok && platform::TableFirst(*staff); ok && more && !platform::TableAtEnd(*staff);
-         more = platform::TableSkip(*staff)) {
-      const std::string path = platform::TableReadText(*staff, kDepartmentPathField);
-      if (!PathIsInDepartment(path, oldPath)) continue;
-      ok = platform::TableWriteField(*staff, kDepartmentPathField,
-                                     platform::Value(newPath + path.substr(oldPath.size())));
-      ++count;
-    }
+    // Staff past a damaged block would keep the old name: then nobody is moved.
+    const core::Reading<std::size_t> walk =
+        ok ? core::SearchTable(*staff,
+                               [&](const platform::Record& r) {
+                                 const std::string path = r.Text(kDepartmentPathField);
+                                 if (!PathIsInDepartment(path, oldPath)) return true;
+                                 ok = platform::TableWriteField(*staff, kDepartmentPathField,
+                                                                platform::Value(newPath + path.substr(oldPath.size())));
+                                 ++count;
+                                 return ok;
+                               })
+           : core::Reading<std::size_t>(0);
+    ok = ok && walk;
+    if (!ok) why = walk ? platform::TableLastError() : walk.Refusal();
   }
   if (!ok) {
-    const std::string why = platform::TableLastError();
     save.Rollback();
     return Fail(error, "无法修改职工的部门：" + why);
   }

@@ -5,6 +5,7 @@
 
 #include "core/field_width.h"
 #include "core/table_transaction.h"
+#include "core/table_walk.h"
 #include "core/text_table.h"
 #include "core/tree_loading.h"
 #include "personnel/card_window_settings.h"
@@ -54,16 +55,20 @@ std::vector<OptionItem> ReadOptionTree(const core::UnitBooks& books, const std::
                                        std::string* error) {
   std::vector<OptionItem> items;
   std::string why;
-  const bool read = books.ReadIfPresent(
+  const bool read = books.ReadWholeIfPresent(
       TablePath(programFolder),
       [&](platform::TableHandle table) {
-        platform::TableForEachRecord(table, [&](const platform::Record& r) {
+        return static_cast<bool>(core::WalkTable(table, [&](const platform::Record& r) {
           const int level = static_cast<int>(r.Num(core::kTreeLevelField));
           items.push_back({r.Text(core::kTreeTitleField), std::clamp(level, 1, 64)});
-        });
+        }));
       },
       &why);
-  if (!read && error) *error = why;
+  if (!read) {
+    // Part of the options would be offered as all of them: the design's columns instead.
+    items.clear();
+    if (error) *error = why;
+  }
   if (items.empty()) return DesignOnly(programFolder);
   return items;
 }

@@ -1,8 +1,11 @@
 #include "personnel/roster_report.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/scoped_table.h"
+#include "core/table_walk.h"
 #include "platform/ini/ini_file.h"
 #include "platform/report/report_builder.h"
 #include "platform/table/table.h"
@@ -203,19 +206,29 @@ rpt::ReportEvents RosterReportEvents(rpt::Report& report, const RosterView& view
   events.fetchRecords = [&report, &view, kind, counted = std::move(counted), failed = std::move(failed)] {
     int count = 0;
     std::string why;
-    const bool read = view.files.books.ReadIfPresent(
+    // The rows are read whole before the report takes any: a roster that
+    // stopped at a damaged block would show part of the staff as all of them.
+    std::vector<std::vector<std::string>> rows;
+    const bool read = view.files.books.ReadWholeIfPresent(
         view.SourceTable(),
         [&](platform::TableHandle h) {
           const int fields = std::min<int>(platform::TableFieldCount(h), static_cast<int>(view.columns.size()));
-          platform::TableForEachRecord(h, [&](const platform::Record& r) {
-            report.AppendRecord();
-            for (int j = 1; j <= fields; ++j) report.SetFieldValue(j, FieldCellText(r.Value(j)));
-            report.PostRecord();
-            ++count;
-          });
+          return static_cast<bool>(core::WalkTable(h, [&](const platform::Record& r) {
+            std::vector<std::string>& row = rows.emplace_back();
+            for (int j = 1; j <= fields; ++j) row.push_back(FieldCellText(r.Value(j)));
+          }));
         },
         &why);
-    if (!read && failed) failed(why);
+    if (read) {
+      for (const std::vector<std::string>& row : rows) {
+        report.AppendRecord();
+        for (std::size_t j = 0; j < row.size(); ++j) report.SetFieldValue(static_cast<int>(j) + 1, row[j]);
+        report.PostRecord();
+        ++count;
+      }
+    } else if (failed) {
+      failed(why);
+    }
     if (kind == RosterReportKind::Roster) {
       if (counted) counted(count);
       RosterView shown = view;

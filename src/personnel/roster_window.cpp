@@ -10,6 +10,7 @@
 #include "core/one_modeless_window.h"
 #include "core/program_lifetime.h"
 #include "core/scoped_table.h"
+#include "core/table_lookup.h"
 #include "core/table_transaction.h"
 #include "core/window_helpers.h"
 #include "personnel/column_designer_window.h"
@@ -316,8 +317,16 @@ void RosterWindow::Delete() {
   }
   {
     core::ScopedTable source = view_.files.books.Open(view_.SourceTable());
-    ok = static_cast<bool>(source) && platform::TableFirst(*source) &&
-         (row == 0 || platform::TableSkip(*source, row)) && !platform::TableAtEnd(*source);
+    // The shown row's record: the row-th unmarked one, as the roster lists them.
+    int passed = 0;
+    const core::Reading<std::size_t> at =
+        source ? core::GoToFirstRecord(*source, [&](const platform::Record&) { return passed++ == row; })
+               : core::Reading<std::size_t>::Refused(platform::TableLastError());
+    ok = at && *at != 0;
+    if (!at)
+      why = at.Refusal();
+    else if (!ok)
+      why = "花名册已过时，请重新选择";
     const std::string number = ok ? platform::TableReadText(*source, "档案编号") : "";
     if (ok && number != shownNumber) {
       why = "花名册已过时，请重新选择";

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/table_lookup.h"
 #include "core/table_transaction.h"
 
 namespace personnel::editing {
@@ -20,9 +21,10 @@ platform::Condition NumberIs(const std::string& number) {
   return [number](const platform::Record& r) { return r.Text(kNumberField) == number; };
 }
 
-// Finds the record with that number and makes it current.
-bool GoToNumber(platform::TableHandle table, const std::string& number) {
-  return platform::TableFirst(table) && platform::TableFind(table, NumberIs(number));
+// Finds the record with that number and makes it current: its record number,
+// 0 when there is none, refused when a block before it cannot be read.
+core::Reading<std::size_t> GoToNumber(platform::TableHandle table, const std::string& number) {
+  return core::GoToFirstRecord(table, NumberIs(number));
 }
 
 // A record without a number could never be shown for 修改 or 删除 again:
@@ -108,7 +110,10 @@ StaffEditResult UpdateStaffRecord(const StaffTables& tables, const CardPages& pa
   {
     core::ScopedTable staff = tables.books.Open(tables.staffTable);
     if (!staff) return Failed("无法打开" + tables.staffTable, platform::TableLastError());
-    if (current.empty() || !GoToNumber(*staff, current)) return Refused("尚未保存本条信息，请先保存");
+    if (current.empty()) return Refused("尚未保存本条信息，请先保存");
+    const core::Reading<std::size_t> at = GoToNumber(*staff, current);
+    if (!at) return Failed("修改失败", at.Refusal());
+    if (*at == 0) return Refused("尚未保存本条信息，请先保存");
     if (cells.numberRow > 0 && NumberMissing(typed)) return Refused(kNumberMissingMessage);
     // A changed number must not become a second record's: a later 删除 would take both.
     if (cells.numberRow > 0 && typed != current) {
@@ -124,7 +129,12 @@ StaffEditResult UpdateStaffRecord(const StaffTables& tables, const CardPages& pa
       tables,
       [&](platform::TableHandle table, std::string& why) {
         // A query result that lacks the record (made before it was saved) has nothing to change.
-        if (!GoToNumber(table, current)) return !saved.empty();
+        const core::Reading<std::size_t> at = GoToNumber(table, current);
+        if (!at) {
+          why = at.Refusal();
+          return false;
+        }
+        if (*at == 0) return !saved.empty();
         if (!WriteCardToRecord(pages, table, holders, &why)) return false;
         if (saved.empty()) saved = platform::TableReadText(table, kNumberField);
         return true;

@@ -7,6 +7,7 @@
 
 #include "core/error_out.h"
 #include "core/scoped_table.h"
+#include "core/table_walk.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/fs_error.h"
@@ -72,24 +73,32 @@ long CarryRecords(platform::TableHandle from, platform::TableHandle to, const st
       if (platform::TableFieldName(from, p) == fields[i].name) source[i] = p;
   }
   long carried = 0;
-  for (bool more = platform::TableFirst(from); more && !platform::TableAtEnd(from); more = platform::TableSkip(from)) {
+  bool failed = false;
+  const core::Reading<std::size_t> walk = core::SearchTable(from, [&](const platform::Record& r) {
     std::vector<FieldValue> values(fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (source[i] == 0) continue;
-      const FieldValue old = platform::TableReadValue(from, source[i]);
+      const FieldValue old = r.Value(source[i]);
       if (!CarryValue(old, fields[i], &values[i])) {
-        Fail(error, "档案编号为“" + platform::TableReadText(from, "档案编号") + "”的记录中，“" + fields[i].name +
-                        "”的内容“" + AsText(old) + "”放不进新的栏目（长度或类型不合），请先修改这条记录或栏目设计");
-        return -1;
+        Fail(error, "档案编号为“" + r.Text("档案编号") + "”的记录中，“" + fields[i].name + "”的内容“" + AsText(old) +
+                        "”放不进新的栏目（长度或类型不合），请先修改这条记录或栏目设计");
+        failed = true;
+        return false;
       }
     }
     if (!platform::TableAppendRecord(to, values)) {
       Fail(error, "无法写入临时表：" + platform::TableLastError());
-      return -1;
+      failed = true;
+      return false;
     }
     ++carried;
+    return true;
+  });
+  if (!walk) {
+    Fail(error, "职工表无法读取：" + walk.Refusal());
+    return -1;
   }
-  return carried;
+  return failed ? -1 : carried;
 }
 
 // Builds the new layout in the rebuild table with every staff record; false

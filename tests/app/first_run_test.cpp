@@ -135,9 +135,9 @@ TEST_F(FirstRun, TheDemoStepsMoveTheBooksIntoThisMonthAndSeedTheDepartmentsAndSt
   const platform::TableHandle lines = platform::TableOpen(folder / "hsk/1001/pz.edb", settings.tablePassword);
   ASSERT_NE(lines, 0) << platform::TableLastError();
   std::size_t thisMonth = 0;
-  platform::TableForEachRecord(lines, [&](const platform::Record& r) {
+  EXPECT_TRUE(platform::TableForEachRecord(lines, [&](const platform::Record& r) {
     thisMonth += r.Text("年") == std::to_string(now.year) && r.Text("月") == std::to_string(now.month);
-  });
+  })) << platform::TableLastError();
   EXPECT_EQ(thisMonth, platform::TableRecordCount(lines));
   EXPECT_GT(thisMonth, 0u);
   platform::TableClose(lines);

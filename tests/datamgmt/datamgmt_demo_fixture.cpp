@@ -24,11 +24,11 @@ std::vector<std::vector<std::string>> ReadRows(const std::string& path) {
   core::ScopedTable table(platform::TableOpen(path, kPassword));
   if (!table) return rows;
   const int fields = platform::TableFieldCount(*table);
-  platform::TableForEachRecord(*table, [&](const platform::Record& r) {
+  EXPECT_TRUE(platform::TableForEachRecord(*table, [&](const platform::Record& r) {
     std::vector<std::string> row;
     for (int f = 1; f <= fields; ++f) row.push_back(r.Text(f));
     rows.push_back(row);
-  });
+  })) << platform::TableLastError();
   return rows;
 }
 
@@ -36,7 +36,8 @@ std::vector<std::string> ReadColumn(const std::string& path, const std::string& 
   std::vector<std::string> column;
   core::ScopedTable table(platform::TableOpen(path, kPassword));
   if (!table) return column;
-  platform::TableForEachRecord(*table, [&](const platform::Record& r) { column.push_back(r.Text(field)); });
+  EXPECT_TRUE(platform::TableForEachRecord(*table, [&](const platform::Record& r) { column.push_back(r.Text(field)); }))
+      << platform::TableLastError();
   return column;
 }
 

@@ -54,10 +54,10 @@ int GenerationOf(const std::string& path) {
   if (!h) return -1;
   const int g = static_cast<int>(TableReadNumber(h, "号"));
   std::size_t read = 0, other = 0;
-  TableForEachRecord(h, [&](const Record& r) {
+  EXPECT_TRUE(TableForEachRecord(h, [&](const Record& r) {
     ++read;
     if (r.Num("号") != g || r.Text("摘要") != MemoOf(g)) ++other;
-  });
+  })) << platform::TableLastError();
   EXPECT_EQ(read, static_cast<std::size_t>(kBaseRecords)) << path << ": " << TableLastError();
   EXPECT_EQ(other, 0u) << "records of another generation in " << path;
   TableClose(h);

@@ -24,9 +24,9 @@ struct StoredRow {
 std::vector<StoredRow> StoredRows(const PersonnelFolder& folder) {
   std::vector<StoredRow> rows;
   const platform::TableHandle h = platform::TableOpen(folder.Files().Departments(), personnel_roster::kPassword);
-  platform::TableForEachRecord(h, [&](const platform::Record& r) {
+  EXPECT_TRUE(platform::TableForEachRecord(h, [&](const platform::Record& r) {
     rows.push_back({r.Text("标题"), static_cast<int>(r.Num("标志")), static_cast<int>(r.Num("层次"))});
-  });
+  })) << platform::TableLastError();
   platform::TableClose(h);
   return rows;
 }

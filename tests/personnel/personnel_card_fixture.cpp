@@ -1,5 +1,7 @@
 #include "personnel_card_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "core/installation_settings.h"
@@ -50,16 +52,18 @@ void StaffFolder::CopySkins() const {
 std::vector<std::string> StaffFolder::Numbers(const std::string& table) const {
   std::vector<std::string> numbers;
   core::ScopedTable t = books_.Open(table);
-  platform::TableForEachRecord(*t, [&](const platform::Record& r) { numbers.push_back(r.Text("档案编号")); });
+  EXPECT_TRUE(platform::TableForEachRecord(*t, [&](const platform::Record& r) {
+    numbers.push_back(r.Text("档案编号"));
+  })) << platform::TableLastError();
   return numbers;
 }
 
 std::string StaffFolder::Read(const std::string& table, const std::string& number, const std::string& field) const {
   std::string value;
   core::ScopedTable t = books_.Open(table);
-  platform::TableForEachRecord(*t, [&](const platform::Record& r) {
+  EXPECT_TRUE(platform::TableForEachRecord(*t, [&](const platform::Record& r) {
     if (r.Text("档案编号") == number && value.empty()) value = r.Text(field);
-  });
+  })) << platform::TableLastError();
   return value;
 }
 

@@ -1,5 +1,7 @@
 #include "personnel_roster_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "core/installation_settings.h"
@@ -44,7 +46,7 @@ std::vector<StaffRow> PersonnelFolder::ReadStaff() const {
   const platform::TableHandle h = platform::TableOpen(files_.StaffTable(), kPassword);
   if (!h) return rows;
   const std::vector<platform::FieldDef> fields = platform::TableFields(h);
-  platform::TableForEachRecord(h, [&](const platform::Record& r) {
+  EXPECT_TRUE(platform::TableForEachRecord(h, [&](const platform::Record& r) {
     StaffRow row;
     for (const platform::FieldDef& f : fields) {
       const platform::FieldValue v = r.Value(f.name);
@@ -53,7 +55,7 @@ std::vector<StaffRow> PersonnelFolder::ReadStaff() const {
                         : platform::ValueToText(v);
     }
     rows.push_back(row);
-  });
+  })) << platform::TableLastError();
   platform::TableClose(h);
   return rows;
 }

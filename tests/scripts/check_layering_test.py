@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """scripts/check-layering.py on a small planted tree: the includes and link lines
-it refuses and those it lets through, under the tree's own order of the modules."""
+it refuses and those it lets through, under the tree's own order of the modules,
+and the table walks it keeps to the one walk."""
 import importlib.util
 import pathlib
 import shutil
@@ -112,6 +113,59 @@ class CheckLayering(unittest.TestCase):
             self.assertIn("tavrin_core links tavrin_vouchers", faults(pathlib.Path(tmp)))
             tree.write("core/a.cpp", '#include "vouchers/voucher_line.h"\n')
             self.assertIn("src/core/a.cpp:1:", faults(pathlib.Path(tmp)))
+
+    def test_table_walks_outside_the_one_walk(self):
+        # (file, text, refused)
+        walk = "bool ok = platform::TableForEachRecord(h, visit);"
+        cases = [
+            ("vouchers/a.cpp", walk, True),
+            ("vouchers/a.h", "return platform::TableSearchRecords(h, find);", True),
+            ("core/a.cpp", "ok = platform::TableForEachKeyed(h, key, visit);", True),
+            ("core/a.cpp", "using platform::TableForEachRecord;", True),
+            ("app/a.cpp", "for (bool more = TableFirst(h); more; more = platform::TableSkip(h)) {}", True),
+            ("operators/a.cpp", "auto step = &platform::TableSkip;", True),
+            ("uikit/a.cpp", "ok = platform::TableSkip (h, row);", True),
+            ("core/table_walk.cpp", walk, False),
+            ("core/table_walk.cpp", "more = platform::TableSkip(h);", True),
+            ("platform/text/a.cpp", walk + " more = TableSkip(h);", False),
+            ("vouchers/a.cpp", "// platform::TableForEachRecord(h, visit) stops at a damaged block", False),
+            ("vouchers/a.cpp", "/* TableSkip(h) */ int a = 0;", False),
+            ("vouchers/a.cpp", 'const char* text = "TableSkip(h)";', False),
+            ("vouchers/a.cpp", 'auto text = R"x(TableForEachKeyed("a"))x";', False),
+            ("vouchers/a.cpp", "core::WalkTable(h, visit); core::SearchTable(h, find); TableSkipped(h);", False),
+        ]
+        for path, text, refused in cases:
+            with self.subTest(path=path, text=text), tempfile.TemporaryDirectory() as tmp:
+                tree = PlantedTree(pathlib.Path(tmp))
+                tree.write(path, f"#pragma once\n{text}\n")
+                found = faults(pathlib.Path(tmp))
+                self.assertEqual(found != "", refused, found)
+                if refused:
+                    self.assertIn(f"src/{path}:2:", found)
+
+    def test_a_walk_after_a_comment_or_literal_on_its_line_is_found(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            tree = PlantedTree(pathlib.Path(tmp))
+            tree.write("vouchers/a.cpp", 'f("it\\"s", \'"\'); /* x */ platform::TableSkip(h);\n'
+                                         "/* a comment\nover lines */ platform::TableForEachRecord(h, v);\n")
+            found = faults(pathlib.Path(tmp))
+            self.assertIn("src/vouchers/a.cpp:1: steps by TableSkip", found)
+            self.assertIn("src/vouchers/a.cpp:3: calls TableForEachRecord", found)
+
+    def test_a_file_named_with_its_reason_may_step_by_table_skip(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            tree = PlantedTree(pathlib.Path(tmp))
+            tree.write("vouchers/a.cpp", "more = platform::TableSkip(h);\n")
+            tree.write("vouchers/b.cpp", "more = platform::TableSkip(h);\n")
+            allowed = dict(check_layering.SKIP_ALLOWED)
+            check_layering.SKIP_ALLOWED["src/vouchers/a.cpp"] = "a planted reason"
+            try:
+                found = faults(pathlib.Path(tmp))
+            finally:
+                check_layering.SKIP_ALLOWED.clear()
+                check_layering.SKIP_ALLOWED.update(allowed)
+            self.assertNotIn("src/vouchers/a.cpp", found)
+            self.assertIn("src/vouchers/b.cpp:1: steps by TableSkip", found)
 
     def test_a_module_without_a_row_is_refused(self):
         with tempfile.TemporaryDirectory() as tmp:

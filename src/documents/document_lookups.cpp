@@ -122,9 +122,9 @@ std::optional<PartyInBooks> PartyBalanceInBooks(const DocumentPlace& place, cons
                     books.ReadWholeIfPresent(
                         books.DetailBalances(),
                         [&](platform::TableHandle h) {
-                          closing = ledgers::ReadBalanceRows(h);
-                          std::size_t n = 0;
-                          return platform::TableCount(h, n);
+                          const core::Reading<std::vector<ledgers::BalanceRow>> rows = ledgers::ReadBalanceRows(h);
+                          if (rows) closing = *rows;
+                          return static_cast<bool>(rows);
                         },
                         &why);
   if (kept) kept->reset();

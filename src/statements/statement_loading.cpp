@@ -52,7 +52,10 @@ bool GatherTotals(const platform::grid::GridModel& grid, const core::UnitBooks& 
   if (!totals.WantsAnything()) return true;
   const bool summaries = request.source == StatementSource::Summaries;
   const auto balances = [&](bool detail) {
-    return [&totals, detail](platform::TableHandle h) { totals.AddBalanceRows(ledgers::ReadBalanceRows(h), detail); };
+    return [&totals, detail](platform::TableHandle h) {
+      const core::Reading<std::vector<ledgers::BalanceRow>> rows = ledgers::ReadBalanceRows(h);
+      if (rows) totals.AddBalanceRows(*rows, detail);
+    };
   };
   return ReadTable(
              books, summaries ? books.Summaries() : books.VoucherLines(),

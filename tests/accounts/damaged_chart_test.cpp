@@ -4,7 +4,6 @@
 // stored byte. With the tables whole they read every account.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,7 +15,7 @@
 #include "accounts/posting_accounts.h"
 #include "chart_fixture.h"
 #include "core/chart_sides.h"
-#include "platform/fs/file_io.h"
+#include "support/stored_files.h"
 #include "support/table_damage.h"
 
 namespace damagedchart {
@@ -39,16 +38,6 @@ void FillBooks(const Unit& unit) {
   unit.Append("slkm.edb", details);
   unit.Append("pz.edb", lines);
   platform::TableCloseAll();
-}
-
-std::map<std::string, std::string> Stored(const Unit& unit) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(unit.folder.path())) {
-    std::string bytes;
-    platform::ReadFileBytes(entry.path().string(), bytes);
-    files[entry.path().filename().string()] = bytes;
-  }
-  return files;
 }
 
 // What a reader or writer gives: a count or "done", or its refusal.
@@ -119,7 +108,7 @@ TEST(DamagedChart, EachRefusesNamingTheTableOrReadsEveryAccount) {
       Unit unit;
       FillBooks(unit);
       if (damaged) testsupport::DamageRecordBlocks(unit.Path(c.damaged));
-      const std::map<std::string, std::string> before = Stored(unit);
+      const std::map<std::string, std::string> before = testsupport::StoredFiles(unit.folder.path());
       const Outcome outcome = c.run(unit.tables);
       platform::TableCloseAll();
       EXPECT_EQ(outcome.refused, damaged) << outcome.text;
@@ -129,7 +118,7 @@ TEST(DamagedChart, EachRefusesNamingTheTableOrReadsEveryAccount) {
       }
       EXPECT_NE(outcome.text.find(c.damaged), std::string::npos) << outcome.text;
       if (c.writes) {
-        EXPECT_TRUE(Stored(unit) == before) << "a stored byte changed";
+        EXPECT_TRUE(testsupport::StoredFiles(unit.folder.path()) == before) << "a stored byte changed";
       }
     }
   }

@@ -18,8 +18,8 @@
 #include "ledgers/multi_column_ledger.h"
 #include "ledgers/opening_store.h"
 #include "ledgers/three_column_ledger_window.h"
-#include "platform/fs/file_io.h"
 #include "platform/table/table.h"
+#include "support/stored_files.h"
 #include "support/table_damage.h"
 
 namespace damagedbooks {
@@ -64,17 +64,6 @@ struct Books {
     unit.AddLedgerRows("管理费用", ledgerRows);
     platform::TableCloseAll();
     std::filesystem::copy_file(unit.Path("pz.edb"), unit.Path("zzk.edb"));
-  }
-
-  // Every file of the unit folder with its bytes.
-  std::map<std::string, std::string> Stored() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(unit.folder.path())) {
-      std::string bytes;
-      platform::ReadFileBytes(entry.path().string(), bytes);
-      files[entry.path().filename().string()] = bytes;
-    }
-    return files;
   }
 };
 
@@ -173,13 +162,13 @@ TEST(DamagedBooks, EachRefusesNamingTheDamagedTableAndWritesNothing) {
       SCOPED_TRACE(std::string(c.what) + " over a damaged " + table);
       Books books;
       testsupport::DamageRecordBlocks(books.unit.Path(table));
-      const std::map<std::string, std::string> before = books.Stored();
+      const std::map<std::string, std::string> before = testsupport::StoredFiles(books.unit.folder.path());
       const Outcome outcome = c.run(books.unit.Books());
       platform::TableCloseAll();
       EXPECT_TRUE(outcome.refused) << "gave " << outcome.text;
       EXPECT_NE(outcome.text.find(table), std::string::npos) << outcome.text;
       if (c.writes) {
-        EXPECT_TRUE(books.Stored() == before) << "a stored byte changed";
+        EXPECT_TRUE(testsupport::StoredFiles(books.unit.folder.path()) == before) << "a stored byte changed";
       }
     }
   }

@@ -299,6 +299,13 @@ bool VoucherWindowSteps(const core::UnitBooks& books) {
   std::exit(1);
 }
 
+// The value of a reading of a whole table; a refusal ends the run.
+template <class T>
+T Whole(const core::Reading<T>& reading) {
+  if (!reading) Die(reading.Refusal());
+  return *reading;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -333,7 +340,7 @@ int main(int argc, char** argv) {
   Report("open the voucher table", Seconds(start), peerBalance);
   start = Clock::now();
   std::size_t read = 0;
-  ledgers::ForEachPostedLine(pz, [&](const ledgers::PostedLineView&) { ++read; });
+  Whole(ledgers::ForEachPostedLine(pz, [&](const ledgers::PostedLineView&) { ++read; }));
   std::printf("%-44s %8.3f s   (%zu lines)\n", "  scan every voucher line", Seconds(start), read);
   start = Clock::now();
   platform::TableClose(pz);
@@ -351,8 +358,7 @@ int main(int argc, char** argv) {
 
   // What the summary window shows first on opening: the month's highest voucher number.
   start = Clock::now();
-  const std::optional<int> highest = vouchers::HighestVoucherNumber(summaryPlace, ledgerbench::kYear, 6);
-  if (!highest) Die("highest voucher number");
+  Whole(vouchers::HighestVoucherNumber(summaryPlace, ledgerbench::kYear, 6));
   Goal("highest voucher number of month 6", Seconds(start), 1.0);
 
   start = Clock::now();
@@ -378,7 +384,7 @@ int main(int argc, char** argv) {
     std::map<std::string, core::Money> carriedBalance;
     platform::TableHandle h = open(bbPath);
     if (h == 0) Die("open bb.edb");
-    for (const ledgers::BalanceRow& row : ledgers::ReadBalanceRows(h)) {
+    for (const ledgers::BalanceRow& row : Whole(ledgers::ReadBalanceRows(h))) {
       if (row.year == ledgerbench::kYear - 1 && row.month == 12) opening += row.debit - row.credit;
       if (row.year == ledgerbench::kYear && row.month == 12) carriedBalance[row.account] = row.balance;
     }
@@ -404,16 +410,16 @@ int main(int argc, char** argv) {
     platform::TableHandle h = open(pzPath);
     if (h == 0) Die("open pz.edb");
     std::vector<ledgers::PostedLine> all =
-        ledgers::ReadPostedLines(h, [&](double, std::string_view account, std::string_view carrying) {
+        Whole(ledgers::ReadPostedLines(h, [&](double, std::string_view account, std::string_view carrying) {
           return account == generated.busiestAccount || carrying == generated.busiestAccount;
-        });
+        }));
     platform::TableClose(h);
     return all;
   };
   const auto readBalances = [&](const std::string& path) {
     platform::TableHandle h = open(path);
     if (h == 0) Die("open " + path);
-    std::vector<ledgers::BalanceRow> rows = ledgers::ReadBalanceRows(h);
+    std::vector<ledgers::BalanceRow> rows = Whole(ledgers::ReadBalanceRows(h));
     platform::TableClose(h);
     return rows;
   };
@@ -427,9 +433,9 @@ int main(int argc, char** argv) {
   {
     platform::TableHandle h = open(unit + "/zzk.edb");
     if (h == 0) Die("open zzk.edb");
-    accountPostings = ledgers::ReadPostedLines(h, [&](double y, std::string_view account, std::string_view) {
+    accountPostings = Whole(ledgers::ReadPostedLines(h, [&](double y, std::string_view account, std::string_view) {
       return std::fabs(y - ledgerbench::kYear) < 1e-7 && account == generated.busiestAccount;
-    });
+    }));
     platform::TableClose(h);
   }
   const std::vector<ledgers::BalanceRow> accountBalances = readBalances(bbPath);

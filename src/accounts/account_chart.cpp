@@ -1,5 +1,7 @@
 #include "account_chart.h"
 
+#include "core/table_walk.h"
+#include "platform/table/record.h"
 #include "platform/table/table.h"
 
 namespace accounts {
@@ -19,10 +21,15 @@ bool LoadAccountChart(const core::UnitBooks& books, AccountList& list) {
   } else {
     // Rows are addressed by record number; a record marked deleted keeps an empty row.
     list.assign(n, AccountRow{});
-    for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
-      const std::size_t r = platform::TableRecordNumber(h);
-      list[r - 1] = {platform::TableReadText(h, "总账科目"), platform::TableReadText(h, "方向"),
-                     platform::TableReadText(h, "快捷方式"), std::to_string(r)};
+    const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
+      const std::size_t at = r.Number();
+      if (at >= 1 && at <= n)
+        list[at - 1] = {r.Text("总账科目"), r.Text("方向"), r.Text("快捷方式"), std::to_string(at)};
+    });
+    // Part of the chart is never listed as the whole.
+    if (!walk) {
+      list = EmptyChartList();
+      return false;
     }
   }
   return true;

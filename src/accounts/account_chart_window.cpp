@@ -17,6 +17,7 @@
 #include "platform/fs/program_folder.h"
 #include "platform/grid/grid_control.h"
 #include "platform/ini/ini_file.h"
+#include "platform/table/table.h"
 #include "platform/text/random_number.h"
 #include "uikit/dui_label.h"
 #include "uikit/dui_window.h"
@@ -300,7 +301,12 @@ void AccountChartWindow::ShowAccountInEditor() {
 void AccountChartWindow::ListDetails(const std::string& file, const std::string& list) {
   ClearDetailLists();
   std::vector<std::string> names;
-  ReadDetailNames(setup_.tables, setup_.tables.Path(file), CurrentAccount(), names);
+  const std::string path = setup_.tables.Path(file);
+  // A table not there lists nothing; one that cannot be read whole says why.
+  if (!ReadDetailNames(setup_.tables, path, CurrentAccount(), names)) {
+    if (platform::FileExists(path)) Message(platform::TableLastError());
+    return;
+  }
   for (const std::string& name : names) form_->ListAddItem(list, name);
 }
 

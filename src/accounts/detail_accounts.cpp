@@ -4,6 +4,8 @@
 
 #include "accounts/chart_names.h"
 #include "accounts/multi_column_accounts.h"
+#include "core/table_lookup.h"
+#include "core/table_walk.h"
 #include "core/voucher_lines_write.h"
 #include "platform/fs/file_io.h"
 
@@ -41,8 +43,10 @@ bool HasPair(const core::UnitBooks& tables, const std::string& path, const char*
 bool SetAccountKind(const core::UnitBooks& tables, const std::string& account, int kind) {
   core::ScopedTable chart = tables.Open(tables.Accounts());
   if (!chart) return false;
-  platform::TableFirst(*chart);
-  if (!platform::TableFind(*chart, [&account](const Record& r) { return r.Text("总账科目") == account; })) return true;
+  const core::Reading<std::size_t> found =
+      core::GoToFirstRecord(*chart, [&account](const Record& r) { return r.Text("总账科目") == account; });
+  if (!found) return false;
+  if (*found == 0) return true;
   return platform::TableSetFields(*chart, {{"属性", Value(kind)}});
 }
 
@@ -57,12 +61,12 @@ bool ReadDetailNames(const core::UnitBooks& tables, const std::string& path, con
   names.clear();
   core::ScopedTable table = tables.Open(path);
   if (!table) return false;
-  for (bool more = platform::TableFirst(*table); more && !platform::TableAtEnd(*table);
-       more = platform::TableSkip(*table)) {
-    const std::optional<Record> r = platform::TableCurrentRecord(*table);
-    if (r && r->Text("总账科目") == account) names.push_back(r->Text("明细科目"));
-  }
-  return true;
+  const core::Reading<std::size_t> walk = core::WalkTable(*table, [&](const Record& r) {
+    if (r.Text("总账科目") == account) names.push_back(r.Text("明细科目"));
+  });
+  // Part of the list is never shown as the whole.
+  if (!walk) names.clear();
+  return static_cast<bool>(walk);
 }
 
 ChartOutcome AddDetailAccount(const core::UnitBooks& tables, const std::string& account, const std::string& name,
@@ -97,8 +101,8 @@ ChartOutcome ModifyDetailAccount(const core::UnitBooks& tables, const std::strin
     {
       core::ScopedTable details = tables.Open(tables.DetailAccounts());
       if (!details) return false;
-      platform::TableFirst(*details);
-      if (!platform::TableFind(*details, PairIs("总账科目", account, oldName))) return false;
+      const core::Reading<std::size_t> found = core::GoToFirstRecord(*details, PairIs("总账科目", account, oldName));
+      if (!found || *found == 0) return false;
       if (!platform::TableWriteRecord(
               *details, {NoValue(), NoValue(), Value(account), Value(newName), NoValue(), Value(direction)}))
         return false;

@@ -6,6 +6,8 @@
 #include "accounts/account_tables.h"
 #include "accounts/chart_names.h"
 #include "core/field_width.h"
+#include "core/table_lookup.h"
+#include "core/table_walk.h"
 #include "core/unit_tables.h"
 #include "core/voucher_lines_write.h"
 #include "platform/fs/file_io.h"
@@ -94,8 +96,9 @@ bool HasMultiColumnTables(const core::UnitBooks& tables, const std::string& acco
 bool NameTaken(const core::UnitBooks& tables, const char* field, const std::string& value, bool& taken) {
   core::ScopedTable table = tables.Open(tables.Accounts());
   if (!table) return false;
-  platform::TableFirst(*table);
-  taken = platform::TableFind(*table, NameIs(field, value));
+  const core::Reading<std::size_t> found = core::GoToFirstRecord(*table, NameIs(field, value));
+  if (!found) return false;
+  taken = *found != 0;
   return true;
 }
 
@@ -152,15 +155,15 @@ bool ReadGeneralAccounts(const core::UnitBooks& tables, std::vector<GeneralAccou
   accounts.clear();
   core::ScopedTable table = tables.Open(tables.Accounts());
   if (!table) return false;
-  for (bool more = platform::TableFirst(*table); more && !platform::TableAtEnd(*table);
-       more = platform::TableSkip(*table)) {
-    const std::optional<Record> r = platform::TableCurrentRecord(*table);
-    if (!r || r->Text("总账科目").empty()) continue;
-    const double kind = r->Num("属性");
-    accounts.push_back({r->Text("总账科目"), r->Text("方向"), r->Text("快捷方式"), r->Text("编号"),
+  const core::Reading<std::size_t> walk = core::WalkTable(*table, [&](const Record& r) {
+    if (r.Text("总账科目").empty()) return;
+    const double kind = r.Num("属性");
+    accounts.push_back({r.Text("总账科目"), r.Text("方向"), r.Text("快捷方式"), r.Text("编号"),
                         std::isfinite(kind) ? static_cast<int>(kind) : 0});
-  }
-  return true;
+  });
+  // Part of the chart is never listed as the whole.
+  if (!walk) accounts.clear();
+  return static_cast<bool>(walk);
 }
 
 ChartOutcome AddGeneralAccount(const core::UnitBooks& tables, const GeneralAccountForm& form) {
@@ -169,7 +172,8 @@ ChartOutcome AddGeneralAccount(const core::UnitBooks& tables, const GeneralAccou
   if (!NameTaken(tables, "总账科目", form.name, taken))
     return ChartOutcome::Refused(platform::TableLastError() + ",添加失败！", 16);
   if (taken) return ChartOutcome::Refused("名称重复");
-  NameTaken(tables, "编号", form.number, taken);
+  if (!NameTaken(tables, "编号", form.number, taken))
+    return ChartOutcome::Refused(platform::TableLastError() + ",添加失败！", 16);
   if (taken) return ChartOutcome::Refused("编号重复");
   core::ScopedTable table = tables.Open(tables.Accounts());
   if (!table || !platform::TableAppendRecord(*table, RecordValues(AccountFromForm(form))))
@@ -203,8 +207,8 @@ ChartOutcome ModifyGeneralAccount(const core::UnitBooks& tables, const std::stri
     {
       core::ScopedTable chart = tables.Open(tables.Accounts());
       if (!chart) return false;
-      platform::TableFirst(*chart);
-      if (!platform::TableFind(*chart, NameIs("总账科目", oldName))) return false;
+      const core::Reading<std::size_t> found = core::GoToFirstRecord(*chart, NameIs("总账科目", oldName));
+      if (!found || *found == 0) return false;
       if (!platform::TableWriteRecord(*chart, RecordValues(account))) return false;
     }
     if (!renamed) return true;
@@ -230,12 +234,13 @@ ChartOutcome DeleteGeneralAccount(const core::UnitBooks& tables, const std::stri
   if (platform::FileExists(tables.VoucherLines())) {
     core::ScopedTable vouchers = tables.Open(tables.VoucherLines());
     if (!vouchers) return ChartOutcome::Refused("删除失败");
-    platform::TableFirst(*vouchers);
-    const bool used = platform::TableFind(*vouchers, [&name](const Record& r) {
+    const core::Reading<std::size_t> used = core::GoToFirstRecord(*vouchers, [&name](const Record& r) {
       return r.Text("核算科目") == name && (std::fabs(r.Num("借方金额")) > platform::kNumberTolerance ||
                                             std::fabs(r.Num("贷方金额")) > platform::kNumberTolerance);
     });
-    if (used) return ChartOutcome::Refused(kAccountInUseMessage);
+    // Lines that cannot be read may be the account's: it is not deleted.
+    if (!used) return ChartOutcome::Refused("删除失败：" + used.Refusal(), 16);
+    if (*used != 0) return ChartOutcome::Refused(kAccountInUseMessage);
   }
   core::TableTransaction save;
   const bool deleted = save.Began() && [&] {

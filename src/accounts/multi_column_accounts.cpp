@@ -4,6 +4,7 @@
 
 #include "accounts/account_tables.h"
 #include "accounts/chart_names.h"
+#include "core/table_lookup.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/table/table_reshape.h"
@@ -110,8 +111,8 @@ ChartOutcome SaveMultiColumnStructure(const core::UnitBooks& tables, const std::
     }
     core::ScopedTable chart = tables.Open(tables.Accounts());
     if (!chart) return false;
-    platform::TableFirst(*chart);
-    return !platform::TableFind(*chart, AccountIs(account)) || platform::TableSetFields(*chart, {{"属性", Value(3)}});
+    const core::Reading<std::size_t> found = core::GoToFirstRecord(*chart, AccountIs(account));
+    return found && (*found == 0 || platform::TableSetFields(*chart, {{"属性", Value(3)}}));
   }() && save.Commit();
   if (!saved) {
     const std::string reason = platform::TableLastError();

@@ -59,13 +59,11 @@ namespace {
 // The rows of a detail or column table; a table not there holds none.
 bool ReadAccountDetails(const core::UnitBooks& books, const std::string& path, std::vector<AccountDetail>& rows,
                         std::string* error) {
-  return books.ReadIfPresent(
+  return books.WalkIfPresent(
       path,
-      [&](platform::TableHandle h) {
-        platform::TableForEachRecord(h, [&](const platform::Record& r) {
-          if (!r.Text("总账科目").empty() && !r.Text("明细科目").empty())
-            rows.push_back({r.Text("总账科目"), r.Text("明细科目")});
-        });
+      [&](const platform::Record& r) {
+        if (!r.Text("总账科目").empty() && !r.Text("明细科目").empty())
+          rows.push_back({r.Text("总账科目"), r.Text("明细科目")});
       },
       error);
 }

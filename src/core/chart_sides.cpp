@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "core/table_walk.h"
 #include "core/whole_number.h"
 #include "platform/table/record.h"
 
@@ -34,18 +35,19 @@ std::string_view ChartSides::SideOf(std::string_view account, std::string_view c
 
 bool ReadChartSides(const UnitBooks& books, ChartSides& sides, std::string* error) {
   sides = ChartSides();
-  return books.ReadIfPresent(
+  // The first row of an account names its side, as the chart lists it.
+  std::set<std::string, std::less<>> seen;
+  const bool read = books.WalkIfPresent(
       books.Accounts(),
-      [&](platform::TableHandle h) {
-        // The first row of an account names its side, as the chart lists it.
-        std::set<std::string, std::less<>> seen;
-        platform::TableForEachRecord(h, [&](const platform::Record& r) {
-          std::string account = r.Text("总账科目");
-          if (account.empty() || !seen.insert(account).second) return;
-          sides.Set(std::move(account), r.Text(kSideField));
-        });
+      [&](const platform::Record& r) {
+        std::string account = r.Text("总账科目");
+        if (account.empty() || !seen.insert(account).second) return;
+        sides.Set(std::move(account), r.Text(kSideField));
       },
       error);
+  // Sides of part of the chart would put the other accounts on the side their lines were stored with.
+  if (!read) sides = ChartSides();
+  return read;
 }
 
 bool SetVoucherLineSides(platform::TableHandle lines, const ChartSides& sides,
@@ -67,18 +69,13 @@ bool SetVoucherLineSides(platform::TableHandle lines, const ChartSides& sides,
     const auto& numbers = entry.second;
     bool walked = true;
     if (numbers.size() <= kOneByOne) {
-      for (const int number : numbers)
-        walked = walked && platform::TableForEachKeyed(lines, {month.first, month.second, number},
-                                                       [&](const platform::Record& r) {
-                                                         look(r);
-                                                         return true;
-                                                       });
+      for (const int number : numbers) walked = walked && WalkTable(lines, look, {month.first, month.second, number});
     } else {
-      walked =
-          platform::TableForEachKeyed(lines, {month.first, month.second, std::nullopt}, [&](const platform::Record& r) {
-            if (numbers.contains(ReadWholeNumber(r, "号"))) look(r);
-            return true;
-          });
+      walked = static_cast<bool>(WalkTable(lines,
+                                           [&](const platform::Record& r) {
+                                             if (numbers.contains(ReadWholeNumber(r, "号"))) look(r);
+                                           },
+                                           {month.first, month.second, std::nullopt}));
     }
     if (!walked) return false;
   }

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "core/table_walk.h"
 #include "platform/forms/form.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
@@ -19,8 +21,11 @@ void AppendInt32(std::string& bytes, std::int32_t value) {
   for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((u >> shift) & 0xFF));
 }
 
-std::int32_t ReadInt(platform::TableHandle h, const char* field) {
-  return static_cast<std::int32_t>(platform::TableReadNumber(h, field));
+// A stored number as a 32-bit one; out of that range (or none) 0.
+std::int32_t ReadInt(const platform::Record& r, const char* field) {
+  const double value = r.Num(field);
+  if (!(value >= INT32_MIN && value <= INT32_MAX)) return 0;
+  return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
@@ -32,11 +37,13 @@ std::string TreeItemsImageFromTable(const std::string& tablePath) {
   // Only the records navigation reaches (records marked deleted are passed
   // over), so the first and last flags land on the entries written.
   std::vector<TreeFileEntry> entries;
-  for (bool more = platform::TableFirst(h); more && !platform::TableAtEnd(h); more = platform::TableSkip(h)) {
-    entries.push_back(TreeFileEntry{platform::TableReadText(h, kTreeTitleField), ReadInt(h, kTreeImageField),
-                                    ReadInt(h, kTreeSelectedImageField), ReadInt(h, kTreeValueField),
-                                    ReadInt(h, kTreeLevelField)});
-  }
+  const Reading<std::size_t> walk = WalkTable(h, [&](const platform::Record& r) {
+    entries.push_back(TreeFileEntry{r.Text(kTreeTitleField), ReadInt(r, kTreeImageField),
+                                    ReadInt(r, kTreeSelectedImageField), ReadInt(r, kTreeValueField),
+                                    ReadInt(r, kTreeLevelField)});
+  });
+  // Part of a tree would be shown as the whole: none is shown.
+  if (!walk) return {};
   return TreeItemsImage(entries);
 }
 

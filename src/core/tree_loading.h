@@ -33,7 +33,8 @@ std::string TreeItemsImage(const std::vector<TreeFileEntry>& entries);
 // The item image of a tree table's records, one entry per record: title (GBK)
 // and a zero byte, then image, selected image, value, position flag (3 first,
 // 0 last, 2 between, 3 for a single record) and level, each a 32-bit
-// little-endian integer. The table is the one opened under that path.
+// little-endian integer. The table is the one opened under that path; empty
+// when it holds nothing or cannot be read whole.
 std::string TreeItemsImageFromTable(const std::string& tablePath);
 
 // Replaces the tree's items by the table's records (a table without records

@@ -66,4 +66,10 @@ bool UnitBooks::ReadWholeIfPresent(const std::string& path, const std::function<
   return whole;
 }
 
+bool UnitBooks::WalkIfPresent(const std::string& path, const RecordVisit& visit, std::string* error,
+                              const platform::RecordKey& key) const {
+  return ReadWholeIfPresent(
+      path, [&](platform::TableHandle h) { return static_cast<bool>(WalkTable(h, visit, key)); }, error);
+}
+
 }  // namespace core

@@ -17,6 +17,8 @@
 
 #include "core/module_table.h"
 #include "core/scoped_table.h"
+#include "core/table_walk.h"
+#include "platform/table/table.h"
 #include "platform/table/table_types.h"
 
 namespace core {
@@ -76,6 +78,12 @@ class UnitBooks {
   // the table's reason (which names the file) in *error.
   bool ReadWholeIfPresent(const std::string& path, const std::function<bool(platform::TableHandle)>& read,
                           std::string* error = nullptr) const;
+  // Walks a table (core::WalkTable, with a key only the records that hold
+  // it); one not there yet has none. False with the reason naming the file in
+  // *error when it cannot be opened or read whole: the records visited then
+  // are not the table.
+  [[nodiscard]] bool WalkIfPresent(const std::string& path, const RecordVisit& visit, std::string* error,
+                                   const platform::RecordKey& key = {}) const;
 
  private:
   std::string folder_, name_, code_;

@@ -52,7 +52,10 @@ bool AllAmountsValid(const std::vector<BalanceRow>& rows) {
 }
 
 bool ConsolidateBalanceTable(platform::TableHandle h, BalanceKey key, int year, int month) {
-  const std::vector<BalanceRow> rows = ConsolidateBalances(ReadBalanceRows(h), key, year, month);
+  // A table read in part would be written back as the whole.
+  const core::Reading<std::vector<BalanceRow>> read = ReadBalanceRows(h);
+  if (!read) return false;
+  const std::vector<BalanceRow> rows = ConsolidateBalances(*read, key, year, month);
   if (!AllAmountsValid(rows)) return false;
   // All or nothing: inside the caller's transaction, or in one of its own.
   if (platform::TableInTransaction()) return platform::TableClear(h) && AppendBalanceRows(h, rows);

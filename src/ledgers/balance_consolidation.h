@@ -45,7 +45,8 @@ bool AllAmountsValid(const std::vector<BalanceRow>& rows);
 // The same over an open table with the bb (Account) or mxbb (AccountAndDetail)
 // fields: afterwards it holds only the consolidated rows. All or nothing: in
 // the running transaction, else in one of its own. False when the table cannot
-// be rewritten (TableLastError) or a sum leaves the range of amounts.
+// be read whole or rewritten (TableLastError) or a sum leaves the range of
+// amounts.
 bool ConsolidateBalanceTable(platform::TableHandle h, BalanceKey key, int year, int month);
 
 }  // namespace ledgers

@@ -1,6 +1,7 @@
 #include "ledgers/balance_tables.h"
 
 #include "core/data_folders.h"
+#include "core/table_walk.h"
 #include "core/whole_number.h"
 #include "ledgers/posted_lines.h"
 
@@ -16,21 +17,34 @@ core::Money BalanceBySide(core::Money debit, core::Money credit, const std::stri
   return direction == kDebitSide ? debit - credit : credit - debit;
 }
 
-std::vector<BalanceRow> ReadBalanceRows(platform::TableHandle h) {
+BalanceRow BalanceRowOf(const platform::Record& r) {
+  BalanceRow row;
+  row.year = core::ReadWholeNumber(r, "年");
+  row.month = core::ReadWholeNumber(r, "月");
+  row.account = r.Text("总账科目");
+  row.detail = r.Text("明细科目");
+  row.debit = core::Money::FromDouble(r.Num("借方金额"));
+  row.credit = core::Money::FromDouble(r.Num("贷方金额"));
+  row.balance = core::Money::FromDouble(r.Num("余额"));
+  row.direction = r.Text("方向");
+  return row;
+}
+
+core::Reading<std::vector<BalanceRow>> ReadBalanceRows(platform::TableHandle h) {
   std::vector<BalanceRow> rows;
   rows.reserve(platform::TableRecordCount(h));
-  platform::TableForEachRecord(h, [&](const platform::Record& r) {
-    BalanceRow row;
-    row.year = core::ReadWholeNumber(r, "年");
-    row.month = core::ReadWholeNumber(r, "月");
-    row.account = r.Text("总账科目");
-    row.detail = r.Text("明细科目");
-    row.debit = core::Money::FromDouble(r.Num("借方金额"));
-    row.credit = core::Money::FromDouble(r.Num("贷方金额"));
-    row.balance = core::Money::FromDouble(r.Num("余额"));
-    row.direction = r.Text("方向");
-    rows.push_back(std::move(row));
-  });
+  const core::Reading<std::size_t> walk =
+      core::WalkTable(h, [&](const platform::Record& r) { rows.push_back(BalanceRowOf(r)); });
+  if (!walk) return core::Reading<std::vector<BalanceRow>>::Refused(walk.Refusal());
+  return rows;
+}
+
+core::Reading<std::vector<BalanceRow>> ReadBalanceRows(const core::UnitBooks& books, const std::string& path) {
+  std::vector<BalanceRow> rows;
+  std::string error;
+  if (!books.WalkIfPresent(
+          path, [&](const platform::Record& r) { rows.push_back(BalanceRowOf(r)); }, &error))
+    return core::Reading<std::vector<BalanceRow>>::Refused(error);
   return rows;
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/money.h"
+#include "core/typed_reading.h"
+#include "core/unit_books.h"
 #include "core/unit_tables.h"
 #include "platform/table/table.h"
 
@@ -37,10 +39,18 @@ struct BalanceRow {
 // debit − credit on the debit side ("真"), credit − debit otherwise.
 core::Money BalanceBySide(core::Money debit, core::Money credit, const std::string& direction);
 
+// A row of a bb or mxbb table (or a work table with their fields) as read:
+// 明细科目 empty where the table has none, years and months read from any
+// numeric field, rounded to whole numbers.
+BalanceRow BalanceRowOf(const platform::Record& r);
+
 // Every unmarked row of an open bb or mxbb table (or a work table with their
-// fields), in table order; 明细科目 stays empty where the table has none. Years
-// and months are read from any numeric field, rounded to whole numbers.
-std::vector<BalanceRow> ReadBalanceRows(platform::TableHandle h);
+// fields), in table order (BalanceRowOf), or the
+// table's reason (naming the file) when it cannot be read whole.
+core::Reading<std::vector<BalanceRow>> ReadBalanceRows(platform::TableHandle h);
+// The same of the books' table at `path`; a table not there yet has none, one
+// that cannot be opened gives "无法打开：<reason>" naming the file.
+core::Reading<std::vector<BalanceRow>> ReadBalanceRows(const core::UnitBooks& books, const std::string& path);
 
 // Appends the rows by field name; false (TableLastError) when one does not fit.
 bool AppendBalanceRows(platform::TableHandle h, const std::vector<BalanceRow>& rows);

@@ -5,6 +5,7 @@
 #include "core/chart_sides.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
+#include "core/table_walk.h"
 #include "core/whole_number.h"
 #include "ledgers/balance_consolidation.h"
 
@@ -14,13 +15,17 @@ namespace {
 
 bool IsLastDecember(const BalanceRow& row, int year) { return row.year == year - 1 && row.month == 12; }
 
-std::vector<BalanceRow> ReadTableRows(const core::UnitBooks& books, const std::string& path, std::string& error) {
+// Last year's December rows of a balance table, the only ones a carry-forward takes in.
+core::Reading<std::vector<BalanceRow>> ReadLastDecember(const core::UnitBooks& books, const std::string& path,
+                                                        int year) {
+  std::vector<BalanceRow> rows;
   const core::ScopedTable table = books.Open(path);
-  if (!table) {
-    error = platform::TableErrorText(platform::TableLastReason(), path);
-    return {};
-  }
-  return ReadBalanceRows(*table);
+  if (!table)
+    return core::Reading<std::vector<BalanceRow>>::Refused(platform::TableErrorText(platform::TableLastReason(), path));
+  const core::Reading<std::size_t> walk = core::WalkTable(
+      *table, [&](const platform::Record& r) { rows.push_back(BalanceRowOf(r)); }, {year - 1, 12, std::nullopt});
+  if (!walk) return core::Reading<std::vector<BalanceRow>>::Refused(walk.Refusal());
+  return rows;
 }
 
 // Replaces the (year, month) rows of the table with `rows`, inside the running transaction.
@@ -91,18 +96,22 @@ CarryForwardResult CarryForwardBalances(const core::UnitBooks& books, int year, 
   {
     const core::ScopedTable vouchers = books.Open(voucherTablePath);
     if (!vouchers) return fail(platform::TableErrorText(platform::TableLastReason(), voucherTablePath));
-    // Summed while scanning: a year of lines is never held.
-    ForEachPostedLine(*vouchers, [&](const PostedLineView& v) {
-      sums.AddLine(v.year, v.month, v.account, v.carryingAccount, v.detail, v.debit, v.credit, v.direction, year,
-                   month);
-    });
+    // Summed while scanning, a year of lines is never held; only the blocks of the year are read.
+    const core::Reading<std::size_t> walk =
+        ForEachPostedLine(*vouchers,
+                          [&](const PostedLineView& v) {
+                            sums.AddLine(v.year, v.month, v.account, v.carryingAccount, v.detail, v.debit, v.credit,
+                                         v.direction, year, month);
+                          },
+                          {year, std::nullopt, std::nullopt});
+    if (!walk) return fail(walk.Refusal());
   }
-  const std::vector<BalanceRow> accountRows = ReadTableRows(books, accountPath, error);
-  if (!error.empty()) return fail(error);
-  const std::vector<BalanceRow> detailRows = ReadTableRows(books, detailPath, error);
-  if (!error.empty()) return fail(error);
+  const core::Reading<std::vector<BalanceRow>> accountRows = ReadLastDecember(books, accountPath, year);
+  if (!accountRows) return fail(accountRows.Refusal());
+  const core::Reading<std::vector<BalanceRow>> detailRows = ReadLastDecember(books, detailPath, year);
+  if (!detailRows) return fail(detailRows.Refusal());
 
-  const CarriedBalances carried = sums.Finish(accountRows, detailRows, year, month);
+  const CarriedBalances carried = sums.Finish(*accountRows, *detailRows, year, month);
   if (!AllAmountsValid(carried.accounts) || !AllAmountsValid(carried.details)) return fail("金额超出范围");
 
   core::TableTransaction save;

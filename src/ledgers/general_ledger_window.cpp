@@ -25,22 +25,22 @@ std::optional<LedgerView> ReadGeneralLedger(const core::UnitBooks& books, const 
   const LineFilter ofAccount = [&](int y, std::string_view account, std::string_view) {
     return y == year && account == request.account;
   };
-  std::vector<PostedLine> postings;
-  std::vector<BalanceRow> balances;
-  const bool read =
-      books.ReadIfPresent(
-          books.Summaries(), [&](platform::TableHandle h) { postings = ReadPostedLines(h, ofAccount); }, error) &&
-      books.ReadIfPresent(
-          books.VoucherLines(),
-          [&](platform::TableHandle h) {
-            for (PostedLine& line : ReadPostedLines(h, ofAccount, OpeningLinesKey(year)))
-              if (core::IsOpeningLine(line.number, line.summary)) postings.push_back(std::move(line));
-          },
-          error) &&
-      books.ReadIfPresent(
-          books.AccountBalances(), [&](platform::TableHandle h) { balances = ReadBalanceRows(h); }, error);
-  if (!read) return std::nullopt;
-  return BuildGeneralLedger(request, postings, balances);
+  const auto refused = [&](const std::string& why) -> std::optional<LedgerView> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  const platform::RecordKey ofYear{year, std::nullopt, std::nullopt};
+  const core::Reading<std::vector<PostedLine>> summaries = ReadPostedLines(books, books.Summaries(), ofAccount, ofYear);
+  if (!summaries) return refused(summaries.Refusal());
+  std::vector<PostedLine> postings = *summaries;
+  const core::Reading<std::vector<PostedLine>> openings =
+      ReadPostedLines(books, books.VoucherLines(), ofAccount, OpeningLinesKey(year));
+  if (!openings) return refused(openings.Refusal());
+  for (const PostedLine& line : *openings)
+    if (core::IsOpeningLine(line.number, line.summary)) postings.push_back(line);
+  const core::Reading<std::vector<BalanceRow>> balances = ReadBalanceRows(books, books.AccountBalances());
+  if (!balances) return refused(balances.Refusal());
+  return BuildGeneralLedger(request, postings, *balances);
 }
 
 platform::report::ReportHandle GeneralLedgerReport(const LedgerWindowContext& context, const LedgerRequest& request,

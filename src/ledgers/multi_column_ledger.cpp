@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/table_walk.h"
 #include "core/whole_number.h"
 #include "platform/fs/file_io.h"
 
@@ -133,7 +134,7 @@ MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const core
     return refused;
   }
   std::vector<LedgerTableRow> ledgerRows;
-  platform::TableForEachRecord(h, [&](const platform::Record& r) {
+  const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
     LedgerTableRow row;
     row.year = core::ReadWholeNumber(r, "年");
     row.row = {core::ReadWholeNumber(r, "月"),
@@ -150,6 +151,10 @@ MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const core
       row.row.columns.push_back(core::Money::FromDouble(r.NumAt(kFixedLedgerFields + 1 + static_cast<int>(i))));
     ledgerRows.push_back(std::move(row));
   });
+  if (!walk) {
+    refused.message = walk.Refusal();
+    return refused;
+  }
   ledgerTable.Close();
 
   const std::string voucherTablePath = books.VoucherLines();
@@ -158,13 +163,19 @@ MultiColumnLedger LoadMultiColumnLedger(const LedgerRequest& request, const core
     refused.message = platform::TableErrorText(platform::TableLastReason(), voucherTablePath);
     return refused;
   }
-  // Only the account's own lines: a year of the unit's lines read whole would
-  // cost more than the ledger itself.
-  const std::vector<PostedLine> lines =
-      ReadPostedLines(*vouchers, [&request](int, std::string_view, std::string_view carryingAccount) {
-        return carryingAccount == request.account;
-      });
-  return BuildMultiColumnLedger(request, columnNames, ledgerRows, lines);
+  // Only the account's own lines of the year: a year of the unit's lines read
+  // whole would cost more than the ledger itself.
+  const core::Reading<std::vector<PostedLine>> lines =
+      ReadPostedLines(*vouchers,
+                      [&request](int, std::string_view, std::string_view carryingAccount) {
+                        return carryingAccount == request.account;
+                      },
+                      {request.period.Year(), std::nullopt, std::nullopt});
+  if (!lines) {
+    refused.message = lines.Refusal();
+    return refused;
+  }
+  return BuildMultiColumnLedger(request, columnNames, ledgerRows, *lines);
 }
 
 }  // namespace ledgers

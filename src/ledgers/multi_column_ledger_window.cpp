@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ledgers/multi_column_ledger_report.h"
+#include "platform/forms/dialogs.h"
 #include "platform/table/record.h"
 #include "platform/table/table.h"
 #include "printing/page_setup_window.h"
@@ -47,24 +48,29 @@ void RunMultiColumnLedger(LedgerWindowFrame& frame) {
 
 }  // namespace
 
-core::AccountList MultiColumnAccountsOf(const LedgerWindowContext& context) {
+core::Reading<core::AccountList> MultiColumnAccountsOf(const LedgerWindowContext& context) {
   core::AccountList accounts;
   std::string error;
-  context.books.ReadIfPresent(
+  const bool read = context.books.WalkIfPresent(
       context.books.MultiColumnAccounts(),
-      [&](platform::TableHandle h) {
-        platform::TableForEachRecord(h, [&](const platform::Record& r) {
-          const std::string account = r.Text("总账科目");
-          const bool listed = std::any_of(accounts.begin(), accounts.end(),
-                                          [&](const core::AccountRow& row) { return row[0] == account; });
-          if (!account.empty() && !listed) accounts.push_back({account, r.Text("方向"), "", ""});
-        });
+      [&](const platform::Record& r) {
+        const std::string account = r.Text("总账科目");
+        const bool listed = std::any_of(accounts.begin(), accounts.end(),
+                                        [&](const core::AccountRow& row) { return row[0] == account; });
+        if (!account.empty() && !listed) accounts.push_back({account, r.Text("方向"), "", ""});
       },
       &error);
+  if (!read) return core::Reading<core::AccountList>::Refused(error);
   return accounts;
 }
 
 void OpenMultiColumnLedgerWindow(const LedgerWindowContext& context) {
+  // A list of part of the accounts would hide the others: the window does not open.
+  const core::Reading<core::AccountList> accounts = MultiColumnAccountsOf(context);
+  if (!accounts) {
+    platform::forms::RuntimeMessageBox(accounts.Refusal(), platform::forms::kIconError, "提示：");
+    return;
+  }
   LedgerFrameStyle style;
   style.buttons = {kPrintButton, kPageSetupButton, kOpenButton};
   style.searchBox = false;
@@ -76,7 +82,7 @@ void OpenMultiColumnLedgerWindow(const LedgerWindowContext& context) {
   auto* form = new platform::forms::Form(
       LedgerWindowFrame::Definition(kMultiColumnLedgerWindowName, "    Tavrin软件多栏明细账", style));
   LedgerWindowContext unit = context;
-  unit.accounts = MultiColumnAccountsOf(context);
+  unit.accounts = *accounts;
   auto frame = std::make_shared<LedgerWindowFrame>(form, unit, kMultiColumnLedgerTemplates, style);
   const std::string layoutFile = context.books.Path("dycc.ini");
   frame->UsePageLayout(layoutFile, kMultiColumnLayoutSection, kMultiColumnLayoutDefault);

@@ -47,8 +47,7 @@ OpeningAmounts AmountsOf(const Record& r) {
 // Reads a unit table record by record; one not there yet reads as empty.
 bool ReadTable(const core::UnitBooks& books, const std::string& path, const std::function<void(const Record&)>& visit,
                std::string* error) {
-  return books.ReadIfPresent(
-      path, [&](TableHandle h) { platform::TableForEachRecord(h, visit); }, error);
+  return books.WalkIfPresent(path, visit, error);
 }
 
 // The period's records in a table of its kind, found by 年 and 月 (and 号 0 in
@@ -61,15 +60,12 @@ platform::RecordKey PeriodKey(const OpeningPeriod& period) {
 // Reads the period's figures of a table of its kind; one not there yet reads as empty.
 bool ReadPeriodFigures(const core::UnitBooks& books, const std::string& path, const OpeningPeriod& period,
                        const std::function<void(const Record&)>& visit, std::string* error) {
-  return books.ReadWholeIfPresent(
+  return books.WalkIfPresent(
       path,
-      [&](TableHandle h) {
-        return platform::TableForEachKeyed(h, PeriodKey(period), [&](const Record& r) {
-          if (InPeriod(r, period) && IsOpeningRecord(r, period.kind)) visit(r);
-          return true;
-        });
+      [&](const Record& r) {
+        if (InPeriod(r, period) && IsOpeningRecord(r, period.kind)) visit(r);
       },
-      error);
+      error, PeriodKey(period));
 }
 
 // Makes the period's first record that `same` takes the current one: true, or

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "core/table_walk.h"
 #include "core/whole_number.h"
 
 namespace ledgers {
@@ -28,7 +29,8 @@ std::string TextOf(const platform::Record& r, int position) { return position > 
 // 总账科目 and 核算科目 before the rest of it is read: a ledger of one account
 // reads the other fields of its own lines only.
 template <class Keep, class Visit>
-bool ScanPostedLines(platform::TableHandle h, const platform::RecordKey& key, const Keep& keep, const Visit& visit) {
+core::Reading<std::size_t> ScanPostedLines(platform::TableHandle h, const platform::RecordKey& key, const Keep& keep,
+                                           const Visit& visit) {
   std::optional<LinePositions> at;  // found once per table (0: the table has no such field)
   const auto view = [&](const platform::Record& r) {
     if (!at) at.emplace(r);
@@ -39,19 +41,44 @@ bool ScanPostedLines(platform::TableHandle h, const platform::RecordKey& key, co
                          r.TextAt(at->direction), core::Money::FromDouble(r.NumAt(at->debit)),
                          core::Money::FromDouble(r.NumAt(at->credit))});
   };
-  if (key.year || key.month || key.number)
-    return platform::TableForEachKeyed(h, key, [&](const platform::Record& r) {
-      view(r);
-      return true;
-    });
-  platform::TableForEachRecord(h, view);
-  return true;
+  return core::WalkTable(h, view, key);
+}
+
+PostedLine LineOf(const PostedLineView& v) {
+  PostedLine line;
+  line.year = v.year;
+  line.month = v.month;
+  line.number = core::WholeNumber(v.record.NumAt(v.at.number));
+  line.lineNo = core::WholeNumber(v.record.NumAt(v.at.line));
+  line.monthText = TextOf(v.record, v.at.month);
+  line.dayText = TextOf(v.record, v.at.day);
+  line.numberText = TextOf(v.record, v.at.number);
+  line.summary = TextOf(v.record, v.at.summary);
+  line.account = v.account;
+  line.carryingAccount = v.carryingAccount;
+  line.detail = v.detail;
+  line.debit = v.debit;
+  line.credit = v.credit;
+  line.direction = v.direction;
+  return line;
+}
+
+// Appends the rows `keep` takes to `lines`.
+core::Reading<std::size_t> AppendPostedLines(platform::TableHandle h, const LineFilter& keep,
+                                             const platform::RecordKey& key, std::vector<PostedLine>& lines) {
+  return ScanPostedLines(
+      h, key,
+      [&](int year, std::string_view account, std::string_view carrying) {
+        return !keep || keep(year, account, carrying);
+      },
+      [&](const PostedLineView& v) { lines.push_back(LineOf(v)); });
 }
 
 }  // namespace
 
-bool ForEachPostedLine(platform::TableHandle h, const std::function<void(const PostedLineView&)>& visit,
-                       const platform::RecordKey& key) {
+core::Reading<std::size_t> ForEachPostedLine(platform::TableHandle h,
+                                             const std::function<void(const PostedLineView&)>& visit,
+                                             const platform::RecordKey& key) {
   return ScanPostedLines(
       h, key, [](int, std::string_view, std::string_view) { return true; }, visit);
 }
@@ -61,44 +88,31 @@ bool ForEachLineOnChartSide(const core::UnitBooks& books, const core::ChartSides
   return books.ReadWholeIfPresent(
       books.VoucherLines(),
       [&](platform::TableHandle h) {
-        ForEachPostedLine(h, [&](const PostedLineView& line) {
+        const core::Reading<std::size_t> walk = ForEachPostedLine(h, [&](const PostedLineView& line) {
           PostedLineView onSide = line;
           onSide.direction = sides.SideOf(line.account, line.carryingAccount, line.direction);
           visit(onSide);
         });
-        // A walk stopped by a damaged block leaves the table failing: the count after it says so.
-        std::size_t count = 0;
-        return platform::TableCount(h, count);
+        return static_cast<bool>(walk);
       },
       error);
 }
 
-std::vector<PostedLine> ReadPostedLines(platform::TableHandle h, const LineFilter& keep,
-                                        const platform::RecordKey& key) {
+core::Reading<std::vector<PostedLine>> ReadPostedLines(platform::TableHandle h, const LineFilter& keep,
+                                                       const platform::RecordKey& key) {
   std::vector<PostedLine> lines;
-  ScanPostedLines(
-      h, key,
-      [&](int year, std::string_view account, std::string_view carrying) {
-        return !keep || keep(year, account, carrying);
-      },
-      [&](const PostedLineView& v) {
-        PostedLine line;
-        line.year = v.year;
-        line.month = v.month;
-        line.number = core::WholeNumber(v.record.NumAt(v.at.number));
-        line.lineNo = core::WholeNumber(v.record.NumAt(v.at.line));
-        line.monthText = TextOf(v.record, v.at.month);
-        line.dayText = TextOf(v.record, v.at.day);
-        line.numberText = TextOf(v.record, v.at.number);
-        line.summary = TextOf(v.record, v.at.summary);
-        line.account = v.account;
-        line.carryingAccount = v.carryingAccount;
-        line.detail = v.detail;
-        line.debit = v.debit;
-        line.credit = v.credit;
-        line.direction = v.direction;
-        lines.push_back(std::move(line));
-      });
+  const core::Reading<std::size_t> walk = AppendPostedLines(h, keep, key, lines);
+  if (!walk) return core::Reading<std::vector<PostedLine>>::Refused(walk.Refusal());
+  return lines;
+}
+
+core::Reading<std::vector<PostedLine>> ReadPostedLines(const core::UnitBooks& books, const std::string& path,
+                                                       const LineFilter& keep, const platform::RecordKey& key) {
+  std::vector<PostedLine> lines;
+  std::string error;
+  const bool read = books.ReadWholeIfPresent(
+      path, [&](platform::TableHandle h) { return static_cast<bool>(AppendPostedLines(h, keep, key, lines)); }, &error);
+  if (!read) return core::Reading<std::vector<PostedLine>>::Refused(error);
   return lines;
 }
 

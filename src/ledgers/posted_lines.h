@@ -2,6 +2,7 @@
 // Reading the lines the ledgers are built from: rows of "pz.edb" (voucher
 // lines) or "zzk.edb" (the voucher summaries), read by field name so that a
 // field a table lacks reads blank.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "core/chart_sides.h"
 #include "core/money.h"
+#include "core/typed_reading.h"
 #include "core/unit_books.h"
 #include "ledgers/book_order.h"
 #include "platform/table/table.h"
@@ -51,27 +53,35 @@ struct PostedLineView {
 
 // Calls `visit` with every unmarked row of an open "zzk.edb" or "pz.edb", in
 // table order; with a key, only the rows whose 年, 月 and 号 hold it, reading
-// only the blocks that can hold them (platform::TableForEachKeyed), and false
-// when a block of those could not be read (the walk stopped there).
-bool ForEachPostedLine(platform::TableHandle h, const std::function<void(const PostedLineView&)>& visit,
-                       const platform::RecordKey& key = {});
+// only the blocks that can hold them. The number of rows visited, or the
+// table's reason (naming the file) when a block could not be read: the rows
+// visited then are not the table.
+core::Reading<std::size_t> ForEachPostedLine(platform::TableHandle h,
+                                             const std::function<void(const PostedLineView&)>& visit,
+                                             const platform::RecordKey& key = {});
 
 // Every unmarked line of the books' "pz.edb" (none when it is not there), its
 // `direction` the side of its account in the chart (core::ChartSides) rather
 // than the side stored, so a line stored on another side counts on its
 // account's. False with "无法打开<path>：<reason>" in *error when the table
 // cannot be opened, or with the reason when a block of it cannot be read.
-bool ForEachLineOnChartSide(const core::UnitBooks& books, const core::ChartSides& sides,
-                            const std::function<void(const PostedLineView&)>& visit, std::string* error);
+[[nodiscard]] bool ForEachLineOnChartSide(const core::UnitBooks& books, const core::ChartSides& sides,
+                                          const std::function<void(const PostedLineView&)>& visit, std::string* error);
 
 // Which rows to read, decided on the row's year, 总账科目 and 核算科目 before
 // the rest of it is read.
 using LineFilter = std::function<bool(int year, std::string_view account, std::string_view carryingAccount)>;
 
 // Every unmarked row of an open "zzk.edb" or "pz.edb" that passes the filter
-// (all without one), in table order; with a key, of those that hold it.
-std::vector<PostedLine> ReadPostedLines(platform::TableHandle h, const LineFilter& keep = {},
-                                        const platform::RecordKey& key = {});
+// (all without one), in table order; with a key, of those that hold it. Or the
+// table's reason when it cannot be read whole.
+core::Reading<std::vector<PostedLine>> ReadPostedLines(platform::TableHandle h, const LineFilter& keep = {},
+                                                       const platform::RecordKey& key = {});
+// The same of the books' table at `path`; a table not there yet has none, one
+// that cannot be opened gives "无法打开：<reason>" naming the file.
+core::Reading<std::vector<PostedLine>> ReadPostedLines(const core::UnitBooks& books, const std::string& path,
+                                                       const LineFilter& keep = {},
+                                                       const platform::RecordKey& key = {});
 
 // The key of this year's opening lines (core/opening_line.h) in "pz.edb": 号 0,
 // which no voucher has, so a lookup reads the few blocks that hold them and

@@ -17,44 +17,52 @@ constexpr LedgerTemplates kDetailLedgerTemplates{printing::ReportTemplate::Detai
 
 }  // namespace
 
-std::vector<std::string> DetailAccountsOf(const LedgerWindowContext& context, const std::string& account) {
+core::Reading<std::vector<std::string>> DetailAccountsOf(const LedgerWindowContext& context,
+                                                         const std::string& account) {
   std::vector<std::string> details;
-  const core::ScopedTable table = context.books.Open(context.books.DetailAccounts());
-  if (!table) return details;
-  platform::TableForEachRecord(*table, [&](const platform::Record& r) {
-    if (r.Text("总账科目") == account) details.push_back(r.Text("明细科目"));
-  });
+  std::string error;
+  const bool read = context.books.WalkIfPresent(
+      context.books.DetailAccounts(),
+      [&](const platform::Record& r) {
+        if (r.Text("总账科目") == account) details.push_back(r.Text("明细科目"));
+      },
+      &error);
+  if (!read) return core::Reading<std::vector<std::string>>::Refused(error);
   return details;
+}
+
+std::optional<LedgerView> ReadThreeColumnLedger(const core::UnitBooks& books, const LedgerRequest& request,
+                                                std::string* error) {
+  const int year = request.period.Year();
+  const std::string balances = request.detail.empty() ? books.AccountBalances() : books.DetailBalances();
+  const auto refused = [&](const std::string& why) -> std::optional<LedgerView> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  // A superset of both runs' lines; the ledger picks its own. Only the blocks of the year are read.
+  const core::Reading<std::vector<PostedLine>> voucherLines =
+      ReadPostedLines(books, books.VoucherLines(),
+                      [&](int y, std::string_view account, std::string_view carrying) {
+                        return y == year && (account == request.account || carrying == request.account);
+                      },
+                      {year, std::nullopt, std::nullopt});
+  if (!voucherLines) return refused(voucherLines.Refusal());
+  const core::Reading<std::vector<BalanceRow>> balanceRows = ReadBalanceRows(books, balances);
+  if (!balanceRows) return refused(balanceRows.Refusal());
+  return BuildThreeColumnLedger(request, *voucherLines, *balanceRows);
 }
 
 platform::report::ReportHandle ThreeColumnLedgerReport(const LedgerWindowContext& context, const LedgerRequest& request,
                                                        std::string* error) {
-  const int year = request.period.Year();
-  const core::UnitBooks& books = context.books;
-  const std::string balances = request.detail.empty() ? books.AccountBalances() : books.DetailBalances();
-  std::vector<PostedLine> voucherLines;
-  std::vector<BalanceRow> balanceRows;
-  const bool read = books.ReadIfPresent(
-                        books.VoucherLines(),
-                        [&](platform::TableHandle h) {
-                          // A superset of both runs' lines; the ledger picks its own.
-                          voucherLines =
-                              ReadPostedLines(h, [&](int y, std::string_view account, std::string_view carrying) {
-                                return y == year && (account == request.account || carrying == request.account);
-                              });
-                        },
-                        error) &&
-                    books.ReadIfPresent(
-                        balances, [&](platform::TableHandle h) { balanceRows = ReadBalanceRows(h); }, error);
-  if (!read) return nullptr;
-  const LedgerView view = BuildThreeColumnLedger(request, voucherLines, balanceRows);
+  const std::optional<LedgerView> view = ReadThreeColumnLedger(context.books, request, error);
+  if (!view) return nullptr;
   LedgerHeader header;
   header.year = std::to_string(request.period.Year());
   header.unitName = context.books.Name();
   header.accountName = request.account;
   header.detailTitle = " ";
   header.detailName = request.detail.empty() ? " " : "明细科目：" + request.detail;
-  return MakeLedgerReport(kDetailLedgerTemplates, request.direction, header, view, error);
+  return MakeLedgerReport(kDetailLedgerTemplates, request.direction, header, *view, error);
 }
 
 void OpenThreeColumnLedgerWindow(const LedgerWindowContext& context) {
@@ -100,9 +108,15 @@ void OpenThreeColumnLedgerWindow(const LedgerWindowContext& context) {
   };
   auto accountClicked = [f, accountRun] {
     f->Form().ListClear(kDetailListBox);
-    if (const core::AccountRow* account = f->ChosenAccount())
-      for (const std::string& detail : DetailAccountsOf(f->Context(), (*account)[0]))
-        f->Form().ListAddItem(kDetailListBox, detail);
+    if (const core::AccountRow* account = f->ChosenAccount()) {
+      const core::Reading<std::vector<std::string>> details = DetailAccountsOf(f->Context(), (*account)[0]);
+      if (!details) {
+        f->ShowLists();
+        f->Refuse(details.Refusal());
+        return;
+      }
+      for (const std::string& detail : *details) f->Form().ListAddItem(kDetailListBox, detail);
+    }
     f->ShowLists();
     accountRun();
   };

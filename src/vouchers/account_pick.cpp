@@ -1,5 +1,7 @@
 #include "account_pick.h"
 
+#include "core/table_walk.h"
+#include "platform/table/record.h"
 #include "platform/table/table.h"
 
 namespace vouchers {
@@ -7,14 +9,15 @@ namespace vouchers {
 int AccountAttribute(const core::UnitBooks& books, const std::string& account) {
   const core::ScopedTable chart = books.Open(books.Accounts());
   if (!chart) return 0;
-  const platform::TableHandle h = *chart;
   int attribute = 0;
-  if (platform::TableFirst(h) &&
-      platform::TableFind(h, [&](const platform::Record& r) { return r.Text("总账科目") == account; })) {
-    const double v = platform::TableReadNumber(h, "属性");
+  // A chart that cannot be read up to the account gives it none, as a missing account.
+  const core::Reading<std::size_t> search = core::SearchTable(*chart, [&](const platform::Record& r) {
+    if (r.Text("总账科目") != account) return true;
+    const double v = r.Num("属性");
     if (v == 1 || v == 2 || v == 3) attribute = static_cast<int>(v);
-  }
-  return attribute;
+    return false;
+  });
+  return search ? attribute : 0;
 }
 
 bool PickGeneralAccount(VoucherLines& lines, std::size_t index, const std::string& account,

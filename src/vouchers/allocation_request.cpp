@@ -1,6 +1,7 @@
 #include "allocation_request.h"
 
 #include "core/table_transaction.h"
+#include "core/typed_reading.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 #include "vouchers/allocation_tables.h"
@@ -59,8 +60,11 @@ bool OpenAllocationRow(const core::UnitBooks& place, const AllocationShared& sha
   {
     const core::ScopedTable work = place.Open(AllocationWorkPath(place, shared.account));
     const platform::TableHandle h = *work;
-    bool ok = work && (FindLineRow(h, shared.lineNo) || platform::TableAppendBlank(h)) &&
-              platform::TableSetFields(h, described);
+    const auto lineRow = [&] {
+      const core::Reading<std::size_t> found = FindLineRow(h, shared.lineNo);
+      return found && (*found != 0 || platform::TableAppendBlank(h));
+    };
+    bool ok = work && lineRow() && platform::TableSetFields(h, described);
     for (int f = 1; ok && f <= platform::TableFieldCount(h); ++f) {
       fieldNames.push_back(platform::TableFieldName(h, f));
       values.push_back(platform::TableReadNumber(h, f));
@@ -77,7 +81,11 @@ bool SaveAllocationRow(const core::UnitBooks& place, const AllocationShared& sha
   {
     const core::ScopedTable work = place.Open(AllocationWorkPath(place, shared.account));
     const platform::TableHandle h = *work;
-    bool ok = work && FindLineRow(h, shared.lineNo) &&
+    const auto lineRow = [&] {
+      const core::Reading<std::size_t> found = FindLineRow(h, shared.lineNo);
+      return found && *found != 0;
+    };
+    bool ok = work && lineRow() &&
               static_cast<int>(columns.size()) == platform::TableFieldCount(h) - kAllocationRowFixedFields;
     std::vector<std::pair<std::string, platform::FieldValue>> amounts;
     for (std::size_t i = 0; ok && i < columns.size(); ++i)

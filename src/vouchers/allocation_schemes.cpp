@@ -5,6 +5,7 @@
 #include "core/field_width.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
+#include "core/table_walk.h"
 #include "core/unit_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
@@ -19,12 +20,12 @@ std::vector<std::string> SchemeNames(const core::UnitBooks& place, const std::st
   std::vector<std::string> names;
   const core::ScopedTable schemes = place.Open(place.AllocationSchemes());
   if (!schemes) return names;
-  const platform::TableHandle h = *schemes;
-  for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
-    if (platform::TableReadText(h, "总账科目") != account) continue;
-    std::string name = platform::TableReadText(h, "方案名称");
+  const core::Reading<std::size_t> walk = core::WalkTable(*schemes, [&](const platform::Record& r) {
+    if (r.Text("总账科目") != account) return;
+    std::string name = r.Text("方案名称");
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
-  }
+  });
+  if (!walk) return {};  // never some of the schemes as all of them
   return names;
 }
 
@@ -39,10 +40,11 @@ SchemeRows ReadScheme(const core::UnitBooks& place, const std::string& account, 
   SchemeRows rows;
   const core::ScopedTable schemes = place.Open(place.AllocationSchemes());
   if (!schemes) return rows;
-  const platform::TableHandle h = *schemes;
-  for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h))
-    if (platform::TableReadText(h, "总账科目") == account && platform::TableReadText(h, "方案名称") == name)
-      rows.emplace_back(platform::TableReadText(h, "明细科目"), platform::TableReadNumber(h, "分配比例"));
+  const core::Reading<std::size_t> walk = core::WalkTable(*schemes, [&](const platform::Record& r) {
+    if (r.Text("总账科目") == account && r.Text("方案名称") == name)
+      rows.emplace_back(r.Text("明细科目"), r.Num("分配比例"));
+  });
+  if (!walk) return {};  // never part of a scheme as the whole
   return rows;
 }
 

@@ -18,7 +18,8 @@ using accounts::AllocationSchemeTableDef;
 // Column name and ratio, in the scheme's order.
 using SchemeRows = std::vector<std::pair<std::string, double>>;
 
-// The account's scheme names, each once, in table order.
+// The account's scheme names, each once, in table order. Those readers give
+// none when the table cannot be read whole.
 std::vector<std::string> SchemeNames(const core::UnitBooks& place, const std::string& account);
 // The same names sorted as the table database sorts texts (by their GBK bytes), for the scheme editor.
 std::vector<std::string> SchemeNamesByName(const core::UnitBooks& place, const std::string& account);

@@ -1,5 +1,6 @@
 #include "allocation_tables.h"
 
+#include "core/table_lookup.h"
 #include "core/unit_tables.h"
 #include "core/whole_number.h"
 #include "platform/fs/file_io.h"
@@ -18,9 +19,8 @@ std::string AllocationWorkPath(const core::UnitBooks& place, const std::string& 
 
 bool IsLineRow(const platform::Record& r, int lineNo) { return core::ReadWholeNumber(r, "行次") == lineNo; }
 
-bool FindLineRow(platform::TableHandle h, int lineNo) {
-  return platform::TableFirst(h) &&
-         platform::TableFind(h, [lineNo](const platform::Record& r) { return IsLineRow(r, lineNo); });
+core::Reading<std::size_t> FindLineRow(platform::TableHandle h, int lineNo) {
+  return core::GoToFirstRecord(h, [lineNo](const platform::Record& r) { return IsLineRow(r, lineNo); });
 }
 
 std::string CheckApportioningPrepared(const core::UnitBooks& place, const std::string& account, int lineNo) {
@@ -28,8 +28,9 @@ std::string CheckApportioningPrepared(const core::UnitBooks& place, const std::s
   if (!IsFileSafeAccount(account) || !platform::FileExists(AllocationWorkPath(place, account))) return missing + "1";
   const core::ScopedTable work = place.Open(AllocationWorkPath(place, account));
   if (!work) return missing + "1";
-  const bool found = FindLineRow(*work, lineNo);
-  return found ? std::string() : missing + "2";
+  const core::Reading<std::size_t> found = FindLineRow(*work, lineNo);
+  if (!found) return found.Refusal();
+  return *found != 0 ? std::string() : missing + "2";
 }
 
 bool MoveApportioning(const core::UnitBooks& place, const std::string& account, const VoucherId& id, int lineNo) {

@@ -3,8 +3,10 @@
 // "<account>fzpz.edb" in the unit folder and the voucher window's work table
 // "<account>lspz.edb" in the allocation work folder, one row per allocation
 // line (行次) of the voucher being entered.
+#include <cstddef>
 #include <string>
 
+#include "core/typed_reading.h"
 #include "core/unit_tables.h"
 #include "vouchers/voucher_tables.h"
 
@@ -17,9 +19,10 @@ bool IsFileSafeAccount(const std::string& account);
 std::string AllocationWorkPath(const core::UnitBooks& place, const std::string& account);  // "lspz.edb"
 
 // Whether a row is the apportioning of line `lineNo` (its 行次 read as a whole
-// number); FindLineRow makes the first such row current, false when none is.
+// number); FindLineRow makes the first such row current and gives its number,
+// 0 when none is, the reason when the table cannot be read up to it.
 bool IsLineRow(const platform::Record& r, int lineNo);
-bool FindLineRow(platform::TableHandle h, int lineNo);
+core::Reading<std::size_t> FindLineRow(platform::TableHandle h, int lineNo);
 
 // Empty when the work table holds the apportioning of line `lineNo`, otherwise
 // the message saying which part is missing.

@@ -9,6 +9,8 @@
 #include "core/opening_line.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
+#include "core/table_walk.h"
+#include "core/typed_period.h"
 #include "core/whole_number.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
@@ -58,12 +60,12 @@ std::vector<platform::FieldValue> PostingValues(const SummaryPosting& p) {
           platform::FieldValue{p.direction}};
 }
 
-template <typename Visit>
-bool ForEachRecord(const core::UnitBooks& place, const std::string& path, Visit visit) {
+// Every record of the books' table at `path` (with a key, those that hold
+// it); false when it cannot be opened or read whole.
+bool ForEachRecord(const core::UnitBooks& place, const std::string& path, const core::RecordVisit& visit,
+                   const platform::RecordKey& key = {}) {
   const core::ScopedTable table = place.Open(path);
-  if (!table) return false;
-  platform::TableForEachRecord(*table, visit);
-  return true;
+  return table && core::WalkTable(*table, visit, key);
 }
 
 }  // namespace
@@ -125,35 +127,48 @@ std::optional<SummaryLines> ReadMonthLines(const core::UnitBooks& place, int yea
   const SummaryLineReader reader(*table);
   if (!reader.Ready()) return refused(platform::TableLastError());
   SummaryLines lines;
-  const bool read = platform::TableForEachKeyed(*table, {year, month, std::nullopt}, [&](const platform::Record& r) {
-    // Opening lines are no vouchers: what reads the summaries takes them from the voucher lines.
-    return core::IsOpeningLine(r) || reader.Read(r, lines.emplace_back(), reason);
-  });
-  if (!read) return refused(platform::TableLastError());
+  const core::Reading<std::size_t> read =
+      core::SearchTable(*table,
+                        [&](const platform::Record& r) {
+                          // Opening lines are no vouchers: what reads the summaries takes them from the voucher lines.
+                          return core::IsOpeningLine(r) || reader.Read(r, lines.emplace_back(), reason);
+                        },
+                        {year, month, std::nullopt});
+  if (!read) return refused(read.Refusal());
   if (!reason.empty()) return refused(reason);
   return lines;
 }
 
-std::optional<int> HighestVoucherNumber(const core::UnitBooks& place, int year, int month) {
+core::Reading<int> HighestVoucherNumber(const core::UnitBooks& place, int year, int month) {
   const core::ScopedTable table = place.Open(place.VoucherLines());
-  if (!table) return std::nullopt;
+  if (!table) return core::Reading<int>::Refused(platform::TableLastError());
   const int numberAt = platform::TableFieldPosition(*table, "号");
-  if (numberAt == 0) return std::nullopt;
+  if (numberAt == 0) return core::Reading<int>::Refused(platform::TableLastError());
   int highest = 0;
-  const bool read = platform::TableForEachKeyed(*table, {year, month, std::nullopt}, [&](const platform::Record& r) {
-    highest = std::max(highest, core::WholeNumber(r.NumAt(numberAt)));
-    return true;
-  });
-  if (!read) return std::nullopt;
+  const core::Reading<std::size_t> walk = core::WalkTable(
+      *table, [&](const platform::Record& r) { highest = std::max(highest, core::WholeNumber(r.NumAt(numberAt))); },
+      {year, month, std::nullopt});
+  if (!walk) return core::Reading<int>::Refused(walk.Refusal());
   return highest;
+}
+
+core::Reading<std::string> MonthCountLine(const core::UnitBooks& place, const std::string& yearText,
+                                          const std::string& monthText) {
+  const core::Reading<core::YearMonth> period = core::ReadPeriodBoxes(yearText, monthText);
+  if (!period) return SummaryCountText(yearText, monthText, 0);
+  const core::Reading<int> highest = HighestVoucherNumber(place, period->Year(), period->Month());
+  if (!highest) return core::Reading<std::string>::Refused("无法读取凭证表：" + highest.Refusal());
+  return SummaryCountText(yearText, monthText, *highest);
 }
 
 std::optional<std::vector<SummaryPosting>> ReadPostings(const core::UnitBooks& place, int year, int month) {
   std::vector<SummaryPosting> postings;
   InMonth inMonth(year, month);
-  const bool read = ForEachRecord(place, place.Summaries(), [&](const platform::Record& r) {
-    if (inMonth(r)) postings.push_back(PostingFromRecord(r));
-  });
+  const bool read = ForEachRecord(place, place.Summaries(),
+                                  [&](const platform::Record& r) {
+                                    if (inMonth(r)) postings.push_back(PostingFromRecord(r));
+                                  },
+                                  {year, month, std::nullopt});
   if (!read) return std::nullopt;
   return postings;
 }
@@ -161,9 +176,12 @@ std::optional<std::vector<SummaryPosting>> ReadPostings(const core::UnitBooks& p
 std::optional<std::vector<SummaryPosting>> ReadSummary(const core::UnitBooks& place, const SummaryKey& key) {
   std::vector<SummaryPosting> postings;
   if (!platform::FileExists(place.Summaries())) return postings;
-  const bool read = ForEachRecord(place, place.Summaries(), [&](const platform::Record& r) {
-    if (SameKey(r, key.year, key.month, key.number)) postings.push_back(PostingFromRecord(r));
-  });
+  const bool read = ForEachRecord(place, place.Summaries(),
+                                  [&](const platform::Record& r) {
+                                    if (SameKey(r, key.year, key.month, key.number))
+                                      postings.push_back(PostingFromRecord(r));
+                                  },
+                                  {key.year, key.month, key.number});
   if (!read) return std::nullopt;
   return postings;
 }

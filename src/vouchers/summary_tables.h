@@ -8,6 +8,7 @@
 
 #include "core/module_table.h"
 #include "core/tables_made_on_demand.h"
+#include "core/typed_reading.h"
 #include "core/unit_books.h"
 #include "core/unit_tables.h"
 #include "platform/table/table_types.h"
@@ -35,8 +36,15 @@ std::optional<SummaryLines> ReadMonthLines(const core::UnitBooks& place, int yea
                                            std::string* why = nullptr);
 
 // The highest 号 of the month's unmarked lines of "pz.edb", 0 when it has
-// none; none when the table cannot be read or has no 号.
-std::optional<int> HighestVoucherNumber(const core::UnitBooks& place, int year, int month);
+// none; the reason naming the file when the table cannot be read whole or has
+// no 号.
+core::Reading<int> HighestVoucherNumber(const core::UnitBooks& place, int year, int month);
+
+// The line over a month's summaries, "2024年5月共有凭证12张", of the period
+// boxes' texts (0 vouchers when they give no month); the reason when the
+// month's voucher lines cannot be read whole, never a count of part of them.
+core::Reading<std::string> MonthCountLine(const core::UnitBooks& place, const std::string& yearText,
+                                          const std::string& monthText);
 
 // The stored postings of a year and month, in table order.
 std::optional<std::vector<SummaryPosting>> ReadPostings(const core::UnitBooks& place, int year, int month);

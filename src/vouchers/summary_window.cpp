@@ -160,7 +160,6 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   SummaryBoxes Boxes() const;
   void SetBoxes(const SummaryBoxes& boxes);
   std::string Box(int i) const { return form_->Text(kSummaryBoxes[i]); }
-  int LastVoucherNumber() const;
   void ShowMonth();
   void FillSummaryList();
   void Refresh();
@@ -554,16 +553,11 @@ void SummaryWindow::SetBoxes(const SummaryBoxes& boxes) {
   for (int i = 0; i < 4; ++i) form_->SetText(kSummarySigners[i], boxes.signers[i]);
 }
 
-// The highest voucher number of the boxes' month; 0 without lines or without a month.
-int SummaryWindow::LastVoucherNumber() const {
-  const core::Reading<core::YearMonth> period = core::ReadPeriodBoxes(Box(kYearBox), Box(kMonthBox));
-  if (!period) return 0;
-  return HighestVoucherNumber(context_.books, period->Year(), period->Month()).value_or(0);
-}
-
 void SummaryWindow::ShowMonth() {
   shownMonth_ = Box(kMonthBox);
-  ShowCount(SummaryCountText(Box(kYearBox), Box(kMonthBox), LastVoucherNumber()));
+  // Over voucher lines that cannot be read whole the line says why instead of a count.
+  const core::Reading<std::string> count = MonthCountLine(context_.books, Box(kYearBox), Box(kMonthBox));
+  ShowCount(count ? *count : count.Refusal());
   FillSummaryList();
 }
 

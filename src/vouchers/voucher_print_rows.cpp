@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/table_walk.h"
 #include "core/typed_period.h"
 #include "platform/ini/ini_file.h"
 #include "platform/table/table.h"
@@ -39,12 +40,14 @@ StoredPrintLines ReadStoredPrintLines(const core::UnitBooks& place,
   StoredPrintLines out;
   const core::ScopedTable table = place.Open(place.VoucherLines());
   if (!table) return out;
-  out.opened = true;
-  platform::TableForEachRecord(*table, [&](const platform::Record& r) {
+  const core::Reading<std::size_t> walk = core::WalkTable(*table, [&](const platform::Record& r) {
     ++out.tableRecords;
     VoucherLine line = LineFromRecord(r);
     if (chosen(line)) out.lines.push_back(std::move(line));
   });
+  // Part of a voucher or of a span printed as the whole would be worse than none.
+  if (!walk) return {false, walk.Refusal(), 0, {}};
+  out.opened = true;
   return out;
 }
 

@@ -32,7 +32,8 @@ std::optional<printing::ReportTemplate> ChooseVoucherTemplate(VoucherPrintRun ru
 
 // The stored lines a print reads, in the voucher table's order.
 struct StoredPrintLines {
-  bool opened = false;           // the voucher table could be read
+  bool opened = false;           // the voucher table could be read whole
+  std::string refusal;           // why it could not be read whole once opened (naming the file)
   std::size_t tableRecords = 0;  // every record of the table, chosen or not
   VoucherLines lines;            // the chosen ones
 };

@@ -60,7 +60,7 @@ struct BatchPrintWindow {
   std::optional<VoucherLines> Stored(const std::function<bool(const VoucherLine&)>& chosen) {
     StoredPrintLines stored = ReadStoredPrintLines(place, chosen);
     if (!stored.opened) {
-      Say(*form, "数据操作失败", 16);
+      Say(*form, stored.refusal.empty() ? "数据操作失败" : stored.refusal, 16);
       return std::nullopt;
     }
     if (stored.tableRecords == 0) {
@@ -146,6 +146,7 @@ platform::forms::FormDefinition BatchDefinition() {
 std::string PrintStoredVoucher(const core::UnitBooks& place, const std::optional<VoucherId>& selected, Form& owner) {
   if (!selected) return kVoucherNotSaved;
   StoredPrintLines stored = ReadStoredPrintLines(place, [&](const VoucherLine& l) { return InVoucher(l, *selected); });
+  if (!stored.refusal.empty()) return stored.refusal;
   if (stored.lines.empty()) return kVoucherNotSaved;
   OpenPrintPreview(VoucherPrintRun::Single, place, std::move(stored.lines), owner);
   return "";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/table_walk.h"
 #include "core/whole_number.h"
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
@@ -28,8 +29,6 @@ bool SetNote(const core::UnitBooks& place, const std::string& path, const std::s
   return table && platform::TableSetNote(*table, note) && table.Close();
 }
 
-int NumberOf(platform::TableHandle h) { return core::WholeNumber(platform::TableReadNumber(h, "号")); }
-
 // The note of "pz.edb", given a fresh one when it has none so that the month
 // table made from it can be kept in step by the writers that follow; none
 // when it cannot be read or written.
@@ -52,11 +51,13 @@ std::optional<std::vector<int>> CopyMonth(const core::UnitBooks& place, int year
   const platform::RecordKey key{year, month, std::nullopt};
   std::vector<std::size_t> recnos;
   std::vector<int> numbers;
-  const bool found = platform::TableForEachKeyed(*lines, key, [&](const platform::Record& r) {
-    recnos.push_back(r.Number());
-    numbers.push_back(core::ReadWholeNumber(r, "号"));
-    return true;
-  });
+  const core::Reading<std::size_t> found = core::WalkTable(
+      *lines,
+      [&](const platform::Record& r) {
+        recnos.push_back(r.Number());
+        numbers.push_back(core::ReadWholeNumber(r, "号"));
+      },
+      key);
   if (!found) return std::nullopt;
   // Lines written in number order (the usual case) are the sorted table as
   // they stand: a keyed copy takes them with the note in one write, without
@@ -83,14 +84,13 @@ std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, in
   // table need not be in number order any more.
   const core::ScopedTable monthTable = place.Open(place.VoucherMonthTable());
   if (!monthTable) return std::nullopt;
-  const platform::TableHandle h = *monthTable;
   std::vector<int> numbers;
   std::unordered_set<int> seen;
-  for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h)) {
-    const int number = NumberOf(h);
+  const core::Reading<std::size_t> walk = core::WalkTable(*monthTable, [&](const platform::Record& r) {
+    const int number = core::ReadWholeNumber(r, "号");
     if (seen.insert(number).second) numbers.push_back(number);
-  }
-  if (platform::TableRecordNumber(h) == 0) return std::nullopt;  // a block could not be read
+  });
+  if (!walk) return std::nullopt;
   std::sort(numbers.begin(), numbers.end());
   return numbers;
 }

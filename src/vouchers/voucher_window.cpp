@@ -13,6 +13,7 @@
 #include "core/program_lifetime.h"
 #include "core/quiet_change.h"
 #include "core/stored_amount.h"
+#include "core/table_walk.h"
 #include "core/typed_period.h"
 #include "core/typed_work.h"
 #include "platform/forms/dialogs.h"
@@ -357,7 +358,7 @@ struct VoucherWindow {
   // written is told at the save rather than a number already taken proposed.
   std::vector<int> TakenNumbers() const {
     if (numbersListed) return numbers;
-    const std::optional<int> highest = HighestVoucherNumber(context.books, listYear, form->ListIndex(kMonthList) + 1);
+    const core::Reading<int> highest = HighestVoucherNumber(context.books, listYear, form->ListIndex(kMonthList) + 1);
     return highest ? std::vector<int>{*highest} : std::vector<int>{};
   }
 
@@ -776,10 +777,15 @@ struct VoucherWindow {
       if (account.empty() || !entries.empty()) break;
       const core::ScopedTable chart = context.books.Open(table);
       if (!chart) continue;
-      const platform::TableHandle h = *chart;
-      for (bool more = platform::TableFirst(h); more; more = platform::TableSkip(h))
-        if (platform::TableReadText(h, "总账科目") == account)
-          entries.emplace_back(platform::TableReadText(h, "明细科目"), platform::TableReadText(h, "方向"));
+      const core::Reading<std::size_t> walk = core::WalkTable(*chart, [&](const platform::Record& r) {
+        if (r.Text("总账科目") == account) entries.emplace_back(r.Text("明细科目"), r.Text("方向"));
+      });
+      // A list of part of the detail accounts would offer a choice of some as of all.
+      if (!walk) {
+        HidePopups();
+        Say(walk.Refusal(), 0, 16);
+        return;
+      }
     }
     if (entries.empty()) {
       HidePopups();

@@ -26,6 +26,7 @@
 #include "platform/table/table.h"
 #include "statements/statement_loading.h"
 #include "support/test_support.h"
+#include "support/whole_reading.h"
 #include "vouchers/summary_tables.h"
 #include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_summary.h"
@@ -105,7 +106,10 @@ class DemoMonth {
   // What the last SaveSheet said.
   const std::vector<std::string>& Messages() const { return messages_; }
 
-  int LastNumber() const { return vouchers::HighestVoucherNumber(books_, kYear, kMonth).value_or(-1); }
+  int LastNumber() const {
+    const core::Reading<int> highest = vouchers::HighestVoucherNumber(books_, kYear, kMonth);
+    return highest ? *highest : -1;
+  }
 
   std::set<int> Numbers() const {
     std::set<int> numbers;
@@ -134,10 +138,11 @@ class DemoMonth {
     std::string error;
     EXPECT_TRUE(books_.ReadIfPresent(
         generalLedger ? books_.Summaries() : books_.VoucherLines(),
-        [&](platform::TableHandle h) { lines = ledgers::ReadPostedLines(h); }, &error))
+        [&](platform::TableHandle h) { lines = testsupport::Whole(ledgers::ReadPostedLines(h)); }, &error))
         << error;
     EXPECT_TRUE(books_.ReadIfPresent(
-        books_.AccountBalances(), [&](platform::TableHandle h) { balances = ledgers::ReadBalanceRows(h); }, &error))
+        books_.AccountBalances(),
+        [&](platform::TableHandle h) { balances = testsupport::Whole(ledgers::ReadBalanceRows(h)); }, &error))
         << error;
     const ledgers::LedgerRequest request{*ledgers::LedgerPeriod::Of(kYear, kMonth, kMonth), kCash, "", "真"};
     const ledgers::LedgerView view = generalLedger ? ledgers::BuildGeneralLedger(request, lines, balances)
@@ -151,7 +156,7 @@ class DemoMonth {
     EXPECT_TRUE(carried.ok) << carried.message;
     std::vector<ledgers::BalanceRow> rows;
     books_.ReadIfPresent(books_.AccountBalances(),
-                         [&](platform::TableHandle h) { rows = ledgers::ReadBalanceRows(h); });
+                         [&](platform::TableHandle h) { rows = testsupport::Whole(ledgers::ReadBalanceRows(h)); });
     for (const ledgers::BalanceRow& row : rows)
       if (row.year == kYear && row.month == kMonth && row.account == kCash) return row.balance;
     return Money::Invalid();

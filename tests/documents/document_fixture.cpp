@@ -17,6 +17,7 @@
 #include "platform/fs/folders.h"
 #include "platform/table/table.h"
 #include "support/posting_chart.h"
+#include "support/whole_reading.h"
 
 namespace documentfixture {
 
@@ -140,10 +141,10 @@ std::string PartyBalanceByTheLedger(const documents::DocumentPlace& place, const
   std::vector<ledgers::PostedLine> lines;
   std::vector<ledgers::BalanceRow> closing;
   const bool read = place.books.ReadIfPresent(place.books.VoucherLines(), [&](platform::TableHandle h) {
-    lines = ledgers::ReadPostedLines(
-        h, [&](int y, std::string_view, std::string_view c) { return y == year && c == account; });
+    lines = testsupport::Whole(ledgers::ReadPostedLines(
+        h, [&](int y, std::string_view, std::string_view c) { return y == year && c == account; }));
   }) && place.books.ReadIfPresent(place.books.DetailBalances(), [&](platform::TableHandle h) {
-    closing = ledgers::ReadBalanceRows(h);
+    closing = testsupport::Whole(ledgers::ReadBalanceRows(h));
   });
   if (!read) return "unreadable";
   bool held = std::any_of(lines.begin(), lines.end(), [&](const ledgers::PostedLine& l) { return l.detail == party; });

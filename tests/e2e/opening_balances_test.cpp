@@ -26,6 +26,7 @@
 #include "program_fixture.h"
 #include "statements/auxiliary_reports_window.h"
 #include "support/test_support.h"
+#include "support/whole_reading.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_F(OpeningBalancesFromTheMainWindow, EnteredBalancesBecomeTheLedgersCarriedL
   EXPECT_TRUE(carried.ok) << carried.message;
   const core::ScopedTable balances = signIn.books.Open(signIn.books.AccountBalances());
   ASSERT_TRUE(balances);
-  const std::vector<ledgers::BalanceRow> rows = ledgers::ReadBalanceRows(*balances);
+  const std::vector<ledgers::BalanceRow> rows = testsupport::Whole(ledgers::ReadBalanceRows(*balances));
   const auto cash = std::find_if(rows.begin(), rows.end(), [](const ledgers::BalanceRow& row) {
     return row.year == 2030 && row.month == 1 && row.account == "库存现金";
   });

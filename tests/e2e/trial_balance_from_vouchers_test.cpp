@@ -23,6 +23,7 @@
 #include "program_fixture.h"
 #include "statements/auxiliary_reports_window.h"
 #include "support/test_support.h"
+#include "support/whole_reading.h"
 #include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_tables.h"
 
@@ -144,7 +145,7 @@ TEST_F(TrialBalanceFromVouchers, SavedVouchersGiveABalancedTrialBalanceThatAgree
       core::OpenModuleTable(signIn.unitFolder + "/bb.edb", core::CopyTablePassword(signIn.passwords));
   ASSERT_TRUE(bb);
   std::map<std::string, ledgers::BalanceRow> ledger;
-  for (const ledgers::BalanceRow& row : ledgers::ReadBalanceRows(bb))
+  for (const ledgers::BalanceRow& row : testsupport::Whole(ledgers::ReadBalanceRows(bb)))
     if (row.year == 2026 && row.month == 3) ledger[row.account] = row;
   platform::TableClose(bb);
   std::size_t accounts = 0;

@@ -31,6 +31,7 @@
 #include "program_fixture.h"
 #include "support/key_typing.h"
 #include "support/test_support.h"
+#include "support/whole_reading.h"
 #include "uikit/dui_label.h"
 #include "uikit/message_box.h"
 #include "voucher_typing.h"
@@ -82,7 +83,7 @@ std::vector<ledgers::BalanceRow> BalanceRows(const std::string& file) {
   platform::TableHandle h =
       core::OpenModuleTable(signIn.unitFolder + "/" + file, core::CopyTablePassword(signIn.passwords));
   if (!h) return {};
-  std::vector<ledgers::BalanceRow> rows = ledgers::ReadBalanceRows(h);
+  std::vector<ledgers::BalanceRow> rows = testsupport::Whole(ledgers::ReadBalanceRows(h));
   platform::TableClose(h);
   return rows;
 }

@@ -5,6 +5,7 @@
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
+#include "support/whole_reading.h"
 
 namespace ledgerfixture {
 
@@ -91,7 +92,7 @@ void Unit::AddLedgerRows(const std::string& account, const std::vector<LedgerRow
 
 std::vector<ledgers::BalanceRow> Unit::Balances(const std::string& file) const {
   TableHandle h = platform::TableOpen(Path(file), kPassword);
-  std::vector<ledgers::BalanceRow> rows = ledgers::ReadBalanceRows(h);
+  std::vector<ledgers::BalanceRow> rows = testsupport::Whole(ledgers::ReadBalanceRows(h));
   platform::TableClose(h);
   return rows;
 }

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "accounts/account_tables.h"
+#include "core/table_walk.h"
 #include "ledger_fixture.h"
 #include "platform/fs/file_io.h"
 #include "support/failing_writes.h"
@@ -65,13 +66,14 @@ class OpeningStore : public ::testing::Test {
   std::vector<TextsByKey> Lines() const {
     std::vector<TextsByKey> lines;
     platform::TableHandle h = platform::TableOpen(unit.Path("pz.edb"), kPassword);
-    platform::TableForEachRecord(h, [&](const platform::Record& r) {
+    const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
       TextsByKey line;
       for (const char* field : {"年", "月", "日", "号", "行次", "颜色", "摘要", "总账科目", "核算科目", "明细科目",
                                 "借方金额", "贷方金额", "方向", "余额", "制单"})
         line[field] = r.Text(field);
       lines.push_back(line);
     });
+    EXPECT_TRUE(walk) << walk.Refusal();
     platform::TableClose(h);
     return lines;
   }

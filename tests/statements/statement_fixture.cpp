@@ -18,6 +18,7 @@
 #include "statements/statement_formula.h"
 #include "statements/statement_layout_source.h"
 #include "statements/statement_passes.h"
+#include "support/whole_reading.h"
 #include "vouchers/summary_tables.h"
 #include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_summary.h"
@@ -277,14 +278,14 @@ Cells LiteralStatement(Cells cells, const std::vector<ledgers::PostedLine>& sour
 
 std::vector<ledgers::PostedLine> ReadLines(const Unit& unit, const std::string& file) {
   platform::TableHandle h = platform::TableOpen(unit.Path(file), kPassword);
-  std::vector<ledgers::PostedLine> lines = ledgers::ReadPostedLines(h);
+  std::vector<ledgers::PostedLine> lines = testsupport::Whole(ledgers::ReadPostedLines(h));
   platform::TableClose(h);
   return lines;
 }
 
 std::vector<ledgers::BalanceRow> ReadBalances(const Unit& unit, const std::string& file) {
   platform::TableHandle h = platform::TableOpen(unit.Path(file), kPassword);
-  std::vector<ledgers::BalanceRow> rows = ledgers::ReadBalanceRows(h);
+  std::vector<ledgers::BalanceRow> rows = testsupport::Whole(ledgers::ReadBalanceRows(h));
   platform::TableClose(h);
   return rows;
 }

@@ -13,6 +13,7 @@
 #include "accounts/account_tables.h"
 #include "platform/fs/file_ops.h"
 #include "platform/table/table.h"
+#include "support/whole_reading.h"
 #include "voucher_fixture.h"
 #include "vouchers/summary_tables.h"
 
@@ -150,7 +151,7 @@ TEST_F(MonthLines, HighestNumberCountsOnlyTheMonthsUnmarkedLines) {
   for (const auto& [what, order] : {std::pair{"usual order", UsualOrder()}, {"reversed order", ReversedOrder()}}) {
     WriteLines(place, order, lines);
     for (const auto& c : cases)
-      EXPECT_EQ(vouchers::HighestVoucherNumber(place, c.year, c.month), c.highest)
+      EXPECT_EQ(testsupport::Whole(vouchers::HighestVoucherNumber(place, c.year, c.month)), c.highest)
           << what << " " << c.year << "-" << c.month;
   }
 }
@@ -200,7 +201,7 @@ TEST_F(MonthLines, AMonthOverManyBlocksReadsEachLineOnceInOrder) {
   WriteLines(place, UsualOrder(), many);
   std::string why;
   EXPECT_EQ(ReadMay(place, why), StoredMay(many)) << why;
-  EXPECT_EQ(vouchers::HighestVoucherNumber(place, 2024, 5), 90);
+  EXPECT_EQ(testsupport::Whole(vouchers::HighestVoucherNumber(place, 2024, 5)), 90);
 
   // Record 800 (line 799, of May) in the fourth block.
   platform::TableHandle h = platform::TableOpen(place.VoucherLines(), voucherfixture::kTablePassword);

@@ -4,6 +4,7 @@
 
 #include "ledgers/running_ledger.h"
 #include "platform/table/table.h"
+#include "support/whole_reading.h"
 #include "voucher_fixture.h"
 #include "vouchers/summary_tables.h"
 
@@ -26,7 +27,7 @@ TEST(SummaryInGeneralLedger, SavedPostingsBecomeTheLedgersLines) {
 
   platform::TableHandle h = core::OpenModuleTable(place.Summaries(), place.Password());
   ASSERT_TRUE(h);
-  const std::vector<ledgers::PostedLine> posted = ledgers::ReadPostedLines(h);
+  const std::vector<ledgers::PostedLine> posted = testsupport::Whole(ledgers::ReadPostedLines(h));
   platform::TableClose(h);
   ASSERT_EQ(posted.size(), 3u);
 

@@ -16,6 +16,7 @@
 #include "support/failing_writes.h"
 #include "support/read_only_folder.h"
 #include "support/test_support.h"
+#include "support/whole_reading.h"
 #include "voucher_fixture.h"
 #include "vouchers/allocation_tables.h"
 #include "vouchers/summary_tables.h"
@@ -231,7 +232,7 @@ TEST_F(VoucherCommands, AModifiedVoucherKeepsItsPlaceInTheLedger) {
   std::vector<int> stored;  // the voucher numbers in table order
   const auto cashLedger = [&] {
     const core::ScopedTable table = place_.Open(place_.VoucherLines());
-    const std::vector<ledgers::PostedLine> lines = ledgers::ReadPostedLines(*table);
+    const std::vector<ledgers::PostedLine> lines = testsupport::Whole(ledgers::ReadPostedLines(*table));
     stored.clear();
     for (const ledgers::PostedLine& line : lines) stored.push_back(line.number);
     std::vector<std::string> rows;

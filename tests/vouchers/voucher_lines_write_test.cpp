@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/scoped_table.h"
+#include "core/table_walk.h"
 #include "core/whole_number.h"
 #include "platform/table/table.h"
 #include "support/voucher_copies_check.h"
@@ -116,7 +117,9 @@ TEST(WriteVoucherLines, EveryLineWrittenTakesItsAccountsSideFromTheChart) {
 
   std::vector<std::string> stored;
   platform::TableHandle h = platform::TableOpen(books.VoucherLines(), voucherfixture::kTablePassword);
-  platform::TableForEachRecord(h, [&](const platform::Record& r) { stored.push_back(r.Text("方向")); });
+  const core::Reading<std::size_t> walk =
+      core::WalkTable(h, [&](const platform::Record& r) { stored.push_back(r.Text("方向")); });
+  EXPECT_TRUE(walk) << walk.Refusal();
   platform::TableClose(h);
   std::vector<std::string> expected{"真"};  // the stored voucher as it was
   for (const Written& w : written) expected.push_back(w.stored);

@@ -23,6 +23,7 @@
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
 #include "support/key_typing.h"
+#include "support/whole_reading.h"
 #include "voucher_fixture.h"
 #include "vouchers/summary_tables.h"
 #include "vouchers/typed_amount.h"
@@ -633,7 +634,7 @@ TEST_F(VoucherWindowTest, AFolderThatCannotBeWrittenIsSaidAtTheListAndAtTheSave)
       EXPECT_NE(messages[0].find("写入数据表文件失败"), std::string::npos) << messages[0];
     });
   });
-  EXPECT_EQ(vouchers::HighestVoucherNumber(place, 2026, 3), 2) << "nothing written";
+  EXPECT_EQ(testsupport::Whole(vouchers::HighestVoucherNumber(place, 2026, 3)), 2) << "nothing written";
 }
 
 TEST_F(VoucherWindowTest, ModifyOfAVoucherNotSavedSaysSo) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/book_registry.h"
 #include "core/unit_tables.h"
 
 namespace accounts {
@@ -19,9 +20,9 @@ using core::VoucherTableDef;
 // The unit folder of a unit code below a program folder: "<folder>/hsk/<code>".
 std::string UnitFolderOf(const std::string& programFolder, const std::string& unitCode);
 
-// The tables this module ships in the template folder "ys" (the demo unit
-// "hsk\1001" and the "hsk" root's voucher table), each with its path relative
-// to that folder in `file`.
-std::vector<platform::TableDef> AccountTemplateTables();
+// The files of the books this module makes: each unit's chart and voucher
+// lines and the "hsk" root's voucher table, which the template folder ships,
+// and the two tables of each multi-column account, named by the account.
+core::BookFiles AccountBookFiles();
 
 }  // namespace accounts

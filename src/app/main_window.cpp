@@ -256,8 +256,8 @@ bool MainWindow::Start() {
     }
   }
   RemoveKilledBackupLeftovers();
-  // The year copies of vouchers earlier versions kept: nothing reads them now.
-  datamgmt::RemoveUnkeptVoucherCopies(setup_.programFolder);
+  // The copies earlier versions kept (a unit's year of vouchers): nothing reads them now.
+  datamgmt::RemoveRetiredBookFiles(setup_.programFolder);
   // A unit folder an add or re-code left unfinished goes, or becomes its unit's;
   // a delete cut short is finished or undone, and the user is told which.
   for (const std::string& told : operators::SettleUnfinishedUnitFolders(

@@ -102,6 +102,23 @@ const platform::TableDef& DetailBalanceTableDef() {
   return def;
 }
 
+const platform::TableDef& CounterpartyInfoTableDef() {
+  static const platform::TableDef def{"dwxx.edb",
+                                      {{"总账科目", FieldType::Text, 18},
+                                       {"单位编码", FieldType::Text, 20},
+                                       {"单位名称", FieldType::Text, 100},
+                                       {"单位地址", FieldType::Text, 100},
+                                       {"单位电话", FieldType::Text, 30},
+                                       {"联系人", FieldType::Text, 20},
+                                       {"联系人电话", FieldType::Text, 30},
+                                       {"联系人手机号码", FieldType::Text, 30},
+                                       {"开户银行1", FieldType::Text, 100},
+                                       {"开户账号1", FieldType::Text, 40},
+                                       {"开户银行2", FieldType::Text, 100},
+                                       {"开户账号2", FieldType::Text, 40}}};
+  return def;
+}
+
 const std::vector<platform::FieldDef>& MultiColumnLedgerFixedFields() {
   static const std::vector<platform::FieldDef> fields{{"年", FieldType::Integer},      {"月", FieldType::Integer},
                                                       {"日", FieldType::Integer},      {"号", FieldType::Integer},
@@ -117,7 +134,7 @@ const std::vector<std::string>& NamedUnitBookFiles() {
                                               AccountTableDef().file,
                                               DetailAccountTableDef().file,
                                               MultiColumnAccountTableDef().file,
-                                              kCounterpartyInfoFile,
+                                              CounterpartyInfoTableDef().file,
                                               AllocationSchemeTableDef().file,
                                               kAllocationSchemeTemplateFile,
                                               VoucherTableDef().file,
@@ -128,6 +145,14 @@ const std::vector<std::string>& NamedUnitBookFiles() {
 
 bool IsMultiColumnLedgerFile(const std::string& file) {
   return file.ends_with(kAllocationLedgerSuffix) || file.ends_with(kAllocationStructureSuffix);
+}
+
+BookFiles CarriedUnitBookFiles() {
+  BookFiles files{BookTable(kEachUnitFolder, CounterpartyInfoTableDef())};
+  files.back().inTemplate = true;
+  for (const char* name : {kAllocationSchemeTemplateFile, kCurrentAccountWorkFile})
+    files.push_back(BookOtherFile(kEachUnitFolder, name, BookFileKind::Table));
+  return files;
 }
 
 }  // namespace core

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/book_registry.h"
 #include "platform/table/table_types.h"
 
 namespace core {
@@ -24,6 +25,9 @@ const platform::TableDef& SummaryTableDef();  // "zzk.edb"
 const platform::TableDef& AccountBalanceTableDef();  // "bb.edb"
 const platform::TableDef& DetailBalanceTableDef();   // "mxbb.edb"
 
+// The counterparty details every unit carries and no window reads or writes.
+const platform::TableDef& CounterpartyInfoTableDef();  // "dwxx.edb"
+
 // The ten fixed fields that open the two tables of a multi-column account
 // (its structure and its allocation ledger); one double field per column follows.
 const std::vector<platform::FieldDef>& MultiColumnLedgerFixedFields();
@@ -34,9 +38,8 @@ inline constexpr const char* kVoucherMonthTableFile = "dypzxsk.edb";     // the 
 inline constexpr const char* kAllocationLedgerSuffix = "fzpz.edb";       // "<account>fzpz.edb"
 inline constexpr const char* kAllocationStructureSuffix = "fzpzmb.edb";  // "<account>fzpzmb.edb"
 inline constexpr const char* kAllocationWorkSuffix = "lspz.edb";         // "<account>lspz.edb"
-// Carried by every unit folder, read by no window here: the counterparty
-// details, the allocation schemes' template and the current-account work table.
-inline constexpr const char* kCounterpartyInfoFile = "dwxx.edb";
+// Carried by every unit folder, read by no window here: the allocation
+// schemes' template and the current-account work table.
 inline constexpr const char* kAllocationSchemeTemplateFile = "fpfamb.edb";
 inline constexpr const char* kCurrentAccountWorkFile = "wl.edb";
 // The multi-column account the template unit ships with ("管理费用fzpz.edb").
@@ -50,5 +53,10 @@ const std::vector<std::string>& NamedUnitBookFiles();
 // A multi-column account's ledger or structure ("<account>fzpz.edb",
 // "<account>fzpzmb.edb"), by the file name.
 bool IsMultiColumnLedgerFile(const std::string& file);
+
+// The unit files no module writes, as files of the books: the counterparty
+// details (the template ships them empty), the allocation schemes' template
+// and the work table, whatever fields those two have.
+BookFiles CarriedUnitBookFiles();
 
 }  // namespace core

@@ -126,7 +126,12 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
   const std::string packed = stagingFolder.Path() + "/" + fs::path(archive).filename().string();
   std::vector<std::string> items;
   platform::PackSelection selection;
-  selection.leaveOut = core::IsVoucherCopyFile;
+  // Only the files of the books go in, so that the restore takes back all it
+  // holds: a file the books do not have is no part of them.
+  const std::string below = fs::path(programFolder + "/").lexically_normal().string();
+  selection.leaveOut = [&below](const std::string& path) {
+    return core::IsVoucherCopyFile(path) || !path.starts_with(below) || !IsBookFile(path.substr(below.size()));
+  };
   selection.hiddenFoldersEmpty = true;
   for (const std::string& folder : content.folders) {
     // A module folder that is not there is packed empty: a restore gives it back so.
@@ -138,6 +143,12 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
   PackSteps().Reached(reached);
   if (!platform::ZipPack(packed, programFolder, items, selection))
     return Fail(error, "压缩失败：" + platform::FsLastError());
+  // An archive its own restore would refuse (a file larger than one of its
+  // kind can be) is not made: the older one stays.
+  std::vector<platform::ZipEntrySize> entries;
+  if (!platform::ZipEntrySizes(packed, entries)) return Fail(error, failed + platform::FsLastError());
+  if (std::string fault = ArchiveEntryFault(entries); !fault.empty())
+    return Fail(error, failed + "备份将不能恢复：" + fault);
   PackSteps().Reached(reached);
   if (::rename(packed.c_str(), archive.c_str()) != 0) {
     platform::FailOnFile("不能替换", archive, errno);
@@ -195,7 +206,7 @@ bool RestoreArchive(const std::string& archive, const std::string& programFolder
     removeStaging();
     return Fail(error, "恢复失败：" + why);
   }
-  RemoveUnkeptVoucherCopies(staging + "/new");
+  RemoveRetiredBookFiles(staging + "/new");
   // The copy is checked as data before anything of the program folder is touched.
   why = StagedDataFault(staging + "/new", programFolder, layout);
   if (why.empty()) why = BookLayoutFault(staging + "/new", layout.tablePassword);

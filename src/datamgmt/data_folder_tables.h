@@ -10,18 +10,17 @@
 
 namespace datamgmt {
 
-// Every table the template folder is made with, `file` relative to it. Each
-// module lists the tables it ships (`OperatorTemplateTables`,
-// `AccountTemplateTables`, `LedgerTemplateTables`); a new module adds its list here.
+// Every table the template folder is made with (the files of the books the
+// modules mark so: DataFolderBookFiles), `file` relative to it; a unit's books
+// in the demo unit's folder.
 std::vector<platform::TableDef> TemplateTables();
 
-// The tables every data folder holds, by where they lie: the template's (its
-// demo unit's books stand for every unit's, since a new unit is a copy of that
-// folder), those the template's demo books write (the summaries, the payroll
-// sets and months) and those the first run writes beside the template (the
-// operators, units and operator groups; the departments and staff). A year's
-// table or a work copy, which a module makes when it first needs it, is none
-// of them.
+// The tables every data folder holds (the files of the books the modules mark
+// so), by where they lie: the template's, those the template's demo books
+// write (the summaries, the payroll sets and months) and those the first run
+// writes beside the template (the operators, units and operator groups; the
+// departments and staff). A year's table or a work copy, which a module makes
+// when it first needs it, is none of them.
 struct DataFolderTables {
   std::vector<std::string> system;     // names in the system folder: "pswd.edb"
   std::vector<std::string> unitBooks;  // names in each unit's folder: "zzkm.edb"

@@ -1,7 +1,9 @@
 #include "datamgmt/demo_tables.h"
 
+#include "core/data_folders.h"
 #include "core/installation_settings.h"
 #include "core/password_store.h"
+#include "core/unit_tables.h"
 #include "personnel/department_tree.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
@@ -112,6 +114,32 @@ platform::TableDef GoodsTableDef(const std::vector<std::string>& warehouseNumber
     def.fields.push_back({"K" + number + "金额", FieldType::Memo});
   }
   return def;
+}
+
+core::BookFiles DemoBookFiles() {
+  using core::BookTable;
+  platform::TableDef supplierTree = TreeTableDef();
+  supplierTree.file = "gyfl.edb";
+  core::BookFiles files{BookTable(core::kCustomersFolder, CustomerTableDef()),
+                        BookTable(core::kCustomersFolder, RegionTableDef()),
+                        BookTable(core::kCustomersFolder, MemberLevelTableDef()),
+                        BookTable(core::kSuppliersFolder, SupplierTableDef()),
+                        BookTable(core::kSuppliersFolder, supplierTree),
+                        BookTable(core::kGoodsFolder, WarehouseTableDef()),
+                        BookTable(core::kCommissionFolder, CommissionSchemeTableDef()),
+                        BookTable(core::kCommissionFolder, CommissionLinkTableDef()),
+                        BookTable(core::kPersonnelFolder, CommissionStaffTableDef()),
+                        BookTable(core::kUnitsFolder, core::DetailAccountTableDef())};
+  // The goods and their commission copy: the fixed fields, then a pair per warehouse.
+  platform::TableDef goods = GoodsTableDef({});
+  files.push_back(BookTable(core::kGoodsFolder, goods, core::BookLayout::Holds));
+  goods.file = "tcb.edb";
+  files.push_back(BookTable(core::kCommissionFolder, goods, core::BookLayout::Holds));
+  for (const char* index : {"dwbh.enx", "dwmc.enx", "qy.enx"})
+    files.push_back(core::BookOtherFile(core::kCustomersFolder, index, core::BookFileKind::Index));
+  files.push_back(core::BookOtherFile(core::kSalesFolder, "spltt.edb", core::BookFileKind::Table));
+  files.back().naming = core::BookNaming::YearLetters;
+  return files;
 }
 
 core::ModuleTablePassword SealedTablePassword(const std::string& password) {

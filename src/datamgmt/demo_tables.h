@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/book_registry.h"
 #include "core/module_table.h"
 #include "platform/table/table.h"
 
@@ -25,6 +26,11 @@ const platform::TableDef& WarehouseTableDef();         // "cksz.edb"
 // The goods table ("spkc.edb", and its commission copy "tcb.edb") with one
 // quantity and one amount field per warehouse number, at the end.
 platform::TableDef GoodsTableDef(const std::vector<std::string>& warehouseNumbers);
+
+// These tables as files of the books, with the index files of the customers,
+// the ledger root's detail accounts the seeds fill, and the per-year sales
+// document tables, which no module of this program writes.
+core::BookFiles DemoBookFiles();
 
 // The module copy of a plain table password, for the modules' own table code.
 core::ModuleTablePassword SealedTablePassword(const std::string& password);

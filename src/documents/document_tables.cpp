@@ -2,6 +2,7 @@
 
 #include "core/data_folders.h"
 #include "core/year_letters.h"
+#include "documents/travel_claim_store.h"
 #include "platform/table/table.h"
 #include "platform/text/number_text.h"
 
@@ -48,6 +49,24 @@ const platform::TableDef& ReconciliationTableDef() {
                                        {"对账结果", FieldType::Text, 40},
                                        {"备注", FieldType::Text, 100}}};
   return def;
+}
+
+core::BookFiles DocumentBookFiles() {
+  core::BookFiles files{core::BookTable(core::kDocumentsFolder, DocumentTableDef())};
+  files.back().naming = core::BookNaming::YearLetters;
+  for (const char* book : {"spdzd.edb", "gjdzd.edb"})
+    files.push_back(core::BookTable(core::kReconciliationFolder, {book, ReconciliationTableDef().fields}));
+  files.push_back(core::BookTable(core::kEachUnitFolder, TravelClaimTableDef()));
+  // The borrowers are a counterparty list the user keeps: a save needs the
+  // party's code and rewrites its last number and balance, all as text.
+  files.push_back(core::BookTable(core::kSuppliersFolder,
+                                  {"yssz.edb",
+                                   {{kPartyCodeField, FieldType::Text, 12},
+                                    {"单位名称", FieldType::Text, 80},
+                                    {kPartyLastNumberField, FieldType::Text, 20},
+                                    {kPartyBalanceField, FieldType::Text, 20}}},
+                                  core::BookLayout::Holds));
+  return files;
 }
 
 std::string ReconciliationTablePath(const DocumentPlace& place, ReconciliationBook book) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/book_registry.h"
 #include "core/unit_books.h"
 #include "documents/document_types.h"
 #include "platform/table/table_types.h"
@@ -31,6 +32,10 @@ std::optional<std::string> DocumentTablePath(const DocumentPlace& place, std::st
 const platform::TableDef& DocumentTableDef();
 // The rows of "spdzd.edb" (receipts) and "gjdzd.edb" (payments).
 const platform::TableDef& ReconciliationTableDef();
+// The files of the books this module keeps: the per-year document tables,
+// the reconciliation tables, each unit's travel claims and the borrower table
+// "gyk/yssz.edb", which a staff loan or its settlement rewrites.
+core::BookFiles DocumentBookFiles();
 // The counterparty fields a save reads and changes.
 inline constexpr const char* kPartyCodeField = "单位编号";
 inline constexpr const char* kPartyLastNumberField = "上次单据号";

@@ -7,10 +7,11 @@
 
 namespace ledgers {
 
-std::vector<platform::TableDef> LedgerTemplateTables() {
-  std::vector<platform::TableDef> tables{AccountBalanceTableDef(), DetailBalanceTableDef()};
-  for (auto& def : tables) def.file = std::string(core::kUnitsFolder) + "/1001/" + def.file;
-  return tables;
+core::BookFiles LedgerBookFiles() {
+  core::BookFiles files{core::BookTable(core::kEachUnitFolder, AccountBalanceTableDef()),
+                        core::BookTable(core::kEachUnitFolder, DetailBalanceTableDef())};
+  for (core::BookFile& file : files) file.everyDataFolder = file.inTemplate = true;
+  return files;
 }
 
 core::Money BalanceBySide(core::Money debit, core::Money credit, const std::string& direction) {

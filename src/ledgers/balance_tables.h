@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/book_registry.h"
 #include "core/money.h"
 #include "core/typed_reading.h"
 #include "core/unit_books.h"
@@ -17,9 +18,8 @@ namespace ledgers {
 using core::AccountBalanceTableDef;
 using core::DetailBalanceTableDef;
 
-// The tables this module ships in the template folder "ys" (the demo unit
-// "hsk\1001"), each with its path relative to that folder in `file`.
-std::vector<platform::TableDef> LedgerTemplateTables();
+// The balance tables every unit carries from the template folder "ys".
+core::BookFiles LedgerBookFiles();
 
 inline constexpr const char* kDebitSide = "真";
 inline constexpr const char* kCreditSide = "假";

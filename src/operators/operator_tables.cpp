@@ -51,10 +51,19 @@ std::string GroupTemplatePath(const std::string& templateRoot) {
   return core::DataSubfolder(templateRoot, core::kGoodsFolder) + "/flsz.edb";
 }
 
-std::vector<platform::TableDef> OperatorTemplateTables() {
+core::BookFiles OperatorBookFiles() {
+  core::BookFiles files;
+  for (const platform::TableDef* def : {&OperatorTableDef(), &UnitTableDef(), &OperatorGroupTableDef()}) {
+    files.push_back(core::BookTable(kDataStem, *def));
+    files.back().everyDataFolder = true;
+  }
   platform::TableDef groups = OperatorGroupTableDef();
-  groups.file = "spk/flsz.edb";
-  return {groups};
+  groups.file = "flsz.edb";
+  files.push_back(core::BookTable(core::kGoodsFolder, groups));
+  files.back().everyDataFolder = files.back().inTemplate = true;
+  files.push_back(core::BookOtherFile(kDataStem, std::string(kDataStem) + ".edb", core::BookFileKind::Marker));
+  files.push_back(core::BookOtherFile(kDataStem, std::string(kDataStem) + ".ini", core::BookFileKind::Settings));
+  return files;
 }
 
 }  // namespace operators

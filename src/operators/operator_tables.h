@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/book_registry.h"
 #include "core/data_folders.h"
 #include "platform/table/table_types.h"
 
@@ -26,8 +27,9 @@ std::string UnitTablePath(const std::string& programFolder);
 // The group tree as the template folder ships it ("<root>/spk/flsz.edb").
 std::string GroupTemplatePath(const std::string& templateRoot);
 
-// The tables this module ships in the template folder "ys", each with its path
-// relative to that folder in `file`.
-std::vector<platform::TableDef> OperatorTemplateTables();
+// The system folder's files (its three tables, the marker the first run
+// writes last and the first run's settings) and the group tree the template
+// folder "ys" ships.
+core::BookFiles OperatorBookFiles();
 
 }  // namespace operators

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/data_folders.h"
 #include "core/money.h"
 #include "core/table_walk.h"
 #include "core/year_letters.h"
@@ -84,7 +85,8 @@ bool SalesMonthBefore(const std::string& sheetYear, int sheetMonth, SalesMonth& 
 }
 
 std::string SalesTablePath(const PayrollFolders& folders, const std::string& yearText) {
-  return folders.ProgramFile("xsk/" + core::DigitsToLetters(yearText) + "spltw.edb");
+  return folders.ProgramFile(std::string(core::kSalesFolder) + "/" + core::DigitsToLetters(yearText) +
+                             kSalesLinesSuffix);
 }
 
 bool ReadSalesLines(const PayrollFolders& folders, const std::string& yearText, std::vector<SalesLine>& lines,

@@ -55,6 +55,8 @@ struct SalesMonth {
 };
 bool SalesMonthBefore(const std::string& sheetYear, int sheetMonth, SalesMonth& sales);
 
+// What follows the year letters in a sales table's name.
+inline constexpr const char* kSalesLinesSuffix = "spltw.edb";
 // "xsk/<year letters>spltw.edb" of the program folder.
 std::string SalesTablePath(const PayrollFolders& folders, const std::string& yearText);
 // The lines of a year's sales table; *present is false (and the result true)

@@ -2,6 +2,7 @@
 
 #include "core/data_folders.h"
 #include "core/unit_books.h"
+#include "payroll/commission.h"
 #include "payroll/payroll_tables.h"
 
 namespace payroll {
@@ -16,6 +17,19 @@ core::TablesMadeOnDemand PayrollTablesMadeOnDemand(const std::string& dataFolder
   };
   return {{places.SetsPath(), maker(place.SetsPath(), PayrollSetTableDef())},
           {places.MonthsPath(), maker(place.MonthsPath(), PayrollMonthTableDef())}};
+}
+
+core::BookFiles PayrollBookFiles() {
+  core::BookFiles files{core::BookTable(core::kPayrollFolder, PayrollSetTableDef()),
+                        core::BookTable(core::kPayrollFolder, PayrollMonthTableDef())};
+  for (core::BookFile& file : files) file.everyDataFolder = true;
+  // The bands are read by position and the sales lines by the few fields the
+  // fill needs: whatever else they hold is not this module's.
+  files.push_back(core::BookOtherFile(core::kCommissionFolder, kCommissionBandsTable, core::BookFileKind::Table));
+  files.push_back(core::BookOtherFile(core::kCommissionFolder, kCommissionSettings, core::BookFileKind::Settings));
+  files.push_back(core::BookOtherFile(core::kSalesFolder, kSalesLinesSuffix, core::BookFileKind::Table));
+  files.back().naming = core::BookNaming::YearLetters;
+  return files;
 }
 
 }  // namespace payroll

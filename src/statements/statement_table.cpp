@@ -27,6 +27,8 @@ const platform::TableDef& StatementTableDef() {
   return def;
 }
 
+core::BookFiles StatementBookFiles() { return {core::BookTable(core::kEachUnitFolder, StatementTableDef())}; }
+
 const std::vector<std::string>& DefaultStatementNames() {
   static const std::vector<std::string> names{"资产负债表", "现金流量表", "利润表", "利润分配表"};
   return names;

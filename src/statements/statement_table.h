@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/book_registry.h"
 #include "core/unit_books.h"
 #include "platform/table/table_types.h"
 
 namespace statements {
 
 const platform::TableDef& StatementTableDef();  // "bbzt.edb": 名称, 数据, 计算
+// The list as a file of each unit's books.
+core::BookFiles StatementBookFiles();
 
 // The statements a new unit lists, in this order.
 const std::vector<std::string>& DefaultStatementNames();

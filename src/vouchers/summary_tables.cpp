@@ -16,6 +16,7 @@
 #include "platform/table/table.h"
 #include "platform/text/quoted_name.h"
 #include "vouchers/voucher_line_reader.h"
+#include "vouchers/voucher_print_rows.h"
 
 namespace vouchers {
 
@@ -74,6 +75,18 @@ bool EnsurePostingTable(const core::UnitBooks& place) {
   if (platform::FileExists(place.Summaries())) return true;
   const core::ScopedTable lines = place.Open(place.VoucherLines());
   return lines && platform::TableCopyStructure(*lines, place.Summaries(), PostingFieldNames());
+}
+
+core::BookFiles VoucherBookFiles() {
+  core::BookFiles files{core::BookTable(core::kEachUnitFolder, core::SummaryTableDef())};
+  files.back().everyDataFolder = true;
+  // The month copy holds what "pz.edb" holds of a month and is made again from
+  // it whenever its note is stale, so its fields are the lines' to say.
+  files.push_back(core::BookOtherFile(core::kEachUnitFolder, core::kVoucherMonthTableFile, core::BookFileKind::Table));
+  files.push_back(core::BookOtherFile(core::kEachUnitFolder, core::kVoucherYearStoreFile, core::BookFileKind::Table));
+  files.back().kept = false;
+  files.push_back(core::BookOtherFile(core::kEachUnitFolder, kVoucherPrintSettings, core::BookFileKind::Settings));
+  return files;
 }
 
 core::TablesMadeOnDemand SummaryTablesMadeOnDemand(const std::string& dataFolder,

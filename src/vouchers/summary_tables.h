@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/book_registry.h"
 #include "core/module_table.h"
 #include "core/tables_made_on_demand.h"
 #include "core/typed_reading.h"
@@ -26,6 +27,13 @@ bool EnsurePostingTable(const core::UnitBooks& place);
 core::TablesMadeOnDemand SummaryTablesMadeOnDemand(const std::string& dataFolder,
                                                    const core::ModuleTablePassword& password,
                                                    const std::vector<std::string>& units);
+
+// The files of the books this module keeps in each unit folder: the stored
+// summaries (every data folder holds them: the demo books write them, and a
+// pack makes a unit's missing table first), the voucher window's
+// month copy, the year copy earlier versions kept (not kept: the start and a
+// restore remove it) and the unit's print and layout settings "dycc.ini".
+core::BookFiles VoucherBookFiles();
 
 // The unmarked lines of "pz.edb" of a year and month, opening lines aside
 // (core/opening_line.h: no summary holds them), in table order, with the

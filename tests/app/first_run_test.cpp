@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <set>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "app/template_folder.h"
 #include "app_fixture.h"
 #include "datamgmt/backup.h"
+#include "datamgmt/book_files.h"
 #include "datamgmt/data_archive.h"
 #include "datamgmt/data_folder_tables.h"
 #include "datamgmt/staged_data_check.h"
@@ -335,21 +335,17 @@ TEST_F(FirstRun, EveryTableItPlacesPassesTheRestoresCheck) {
   layout.tablePassword = settings.tablePassword;
   EXPECT_EQ(datamgmt::StagedDataFault(folder.path(), folder.path(), layout), "");
 
-  // What the check asks of an archive is what a first run places: each table
-  // it places (beside the template "ys" it sets up from) is on the list but for
-  // the empty marker and a year's document table (the check passing above
-  // shows each on the list is placed).
-  const datamgmt::DataFolderTables& every = datamgmt::TablesEveryDataFolderHolds();
-  std::set<std::string> listed(every.folders.begin(), every.folders.end());
-  for (const std::string& name : every.system) listed.insert("cdk/" + name);
-  for (const std::string& book : every.unitBooks)
-    listed.insert("hsk/" + std::string(operators::kDemoUnitCode) + "/" + book);
-  const std::regex yearsDocuments("cwk/[a-z]+cwltt\\.edb");
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
-    const std::string name = std::filesystem::relative(entry.path(), folder.path()).string();
-    if (!entry.is_regular_file() || entry.path().extension() != ".edb" || name.rfind("ys/", 0) == 0) continue;
-    if (name == "cdk/cdk.edb" || std::regex_match(name, yearsDocuments)) continue;
-    EXPECT_EQ(listed.count(name), 1u) << name << " is placed by the first run but not asked of an archive";
+  // Every file it places in the data folders is a file of the books, which a
+  // backup packs and a restore takes back (the check passing above shows each
+  // table every data folder holds is placed).
+  std::vector<std::string> tops = datamgmt::ModuleFolders();
+  tops.push_back("cdk");
+  for (const std::string& top : tops) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / top)) {
+      const std::string name = std::filesystem::relative(entry.path(), folder.path()).generic_string();
+      if (entry.is_regular_file())
+        EXPECT_TRUE(datamgmt::IsBookFile(name)) << name << " is placed by the first run but is no file of the books";
+    }
   }
 }
 

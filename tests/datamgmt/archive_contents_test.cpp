@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/book_registry.h"
+#include "core/data_folders.h"
 #include "core/unit_tables.h"
 #include "datamgmt/backup.h"
 #include "datamgmt/book_files.h"
@@ -22,6 +25,7 @@
 #include "datamgmt_archive_fixture.h"
 #include "platform/fs/fs_error.h"
 #include "platform/table/table.h"
+#include "platform/text/quoted_name.h"
 #include "platform/zip/zip_archive.h"
 #include "support/test_support.h"
 #include "support/user_reason.h"
@@ -116,6 +120,53 @@ class ArchiveContents : public ::testing::Test {
                                     error);
   }
 
+  // Each case packed as "main.fg" and "out.fg", restored and imported: a
+  // refusal leaves the books byte for byte as they were, else the archive's
+  // files are all there as they were packed.
+  void ExpectEachCase(const std::vector<ArchiveCase>& cases) {
+    for (const ArchiveCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      ScopedProgramFolder data;
+      datamgmt_test::FillProgramFolder(data.path());
+      PutTable(data / "hsk/1001/pz.edb", {"the archive's vouchers"});
+      for (const std::string& module : datamgmt::ModuleFolders()) fs::create_directories(data / module);
+      ScopedProgramFolder folder;
+      c.make(data.path(), folder.path());
+      fs::copy_file(folder / "main.fg", folder / "out.fg");
+      EXPECT_TRUE(datamgmt::WriteDataSetting(place, "备份目录", "路径", folder.path()));
+      EXPECT_TRUE(datamgmt::WriteDataSetting(place, "备份目录", "备份时间", "2026-12-01 08:00:00"));
+      const std::vector<std::pair<std::string, std::function<bool(std::string*)>>> ways = {
+          {"restore", [&](std::string* error) { return Restore(error); }},
+          {"import", [&](std::string* error) { return datamgmt::ImportData(place, folder.path(), error); }}};
+      for (const auto& [way, bringIn] : ways) {
+        SCOPED_TRACE(way);
+        const std::map<std::string, std::string> before = FolderSnapshot(home.path());
+        std::string error;
+        const bool done = bringIn(&error);
+        if (!c.refusal.empty()) {
+          EXPECT_FALSE(done);
+          EXPECT_EQ(error.rfind("备份文件不能使用：", 0), 0u) << error;
+          EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+          EXPECT_EQ(testsupport::ForeignPartOfReason(error, folder.path()), "") << error;
+          EXPECT_TRUE(FolderSnapshot(home.path()) == before) << "the books changed";
+          continue;
+        }
+        ASSERT_TRUE(done) << error;
+        // Whole: every table the archive brings is there as it was packed; the
+        // year copy nothing reads is left out.
+        const std::map<std::string, std::string> restored = FolderSnapshot(home.path());
+        for (const auto& [name, bytes] : datamgmt_test::DataFiles(data.path())) {
+          if (name.ends_with(core::kVoucherYearStoreFile)) continue;
+          ASSERT_TRUE(restored.count(name)) << name;
+          EXPECT_TRUE(restored.at(name) == bytes) << name;
+        }
+        EXPECT_FALSE(fs::exists(home / (std::string("hsk/1001/") + core::kVoucherYearStoreFile)));
+        // The next round starts from the installation's own books again.
+        PutTable(home / "hsk/1001/pz.edb", {"the installation's own vouchers"});
+      }
+    }
+  }
+
   ScopedProgramFolder home;
   const datamgmt::DataPlace place = datamgmt_test::PlaceOf(home.path());
 };
@@ -153,9 +204,9 @@ TEST_F(ArchiveContents, OnlyWhatTheBooksAreMadeOfComesIn) {
        "其中的“hsk/1001/pz.edb”有"},
       {"a settings file larger than one can be",
        [](const std::string&, const std::string& folder) {
-         WriteClaimingZip(folder + "/main.fg", "gzk/gzsz.ini", std::uint32_t{64} << 20);
+         WriteClaimingZip(folder + "/main.fg", "rsk/dycc.ini", std::uint32_t{64} << 20);
        },
-       "其中的“gzk/gzsz.ini”有"},
+       "其中的“rsk/dycc.ini”有"},
       {"a voucher table of another layout",
        [&](const std::string& data, const std::string& folder) {
          fs::remove(data + "/hsk/1001/pz.edb");
@@ -185,47 +236,65 @@ TEST_F(ArchiveContents, OnlyWhatTheBooksAreMadeOfComesIn) {
        },
        ""},
   };
-  for (const ArchiveCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScopedProgramFolder data;
-    datamgmt_test::FillProgramFolder(data.path());
-    PutTable(data / "hsk/1001/pz.edb", {"the archive's vouchers"});
-    for (const std::string& module : datamgmt::ModuleFolders()) fs::create_directories(data / module);
-    ScopedProgramFolder folder;
-    c.make(data.path(), folder.path());
-    fs::copy_file(folder / "main.fg", folder / "out.fg");
-    EXPECT_TRUE(datamgmt::WriteDataSetting(place, "备份目录", "路径", folder.path()));
-    EXPECT_TRUE(datamgmt::WriteDataSetting(place, "备份目录", "备份时间", "2026-12-01 08:00:00"));
-    const std::vector<std::pair<std::string, std::function<bool(std::string*)>>> ways = {
-        {"restore", [&](std::string* error) { return Restore(error); }},
-        {"import", [&](std::string* error) { return datamgmt::ImportData(place, folder.path(), error); }}};
-    for (const auto& [way, bringIn] : ways) {
-      SCOPED_TRACE(way);
-      const std::map<std::string, std::string> before = FolderSnapshot(home.path());
-      std::string error;
-      const bool done = bringIn(&error);
-      if (!c.refusal.empty()) {
-        EXPECT_FALSE(done);
-        EXPECT_EQ(error.rfind("备份文件不能使用：", 0), 0u) << error;
-        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
-        EXPECT_EQ(testsupport::ForeignPartOfReason(error, folder.path()), "") << error;
-        EXPECT_TRUE(FolderSnapshot(home.path()) == before) << "the books changed";
-        continue;
-      }
-      ASSERT_TRUE(done) << error;
-      // Whole: every table the archive brings is there as it was packed; the
-      // year copy nothing reads is left out.
-      const std::map<std::string, std::string> restored = FolderSnapshot(home.path());
-      for (const auto& [name, bytes] : datamgmt_test::DataFiles(data.path())) {
-        if (name.ends_with(core::kVoucherYearStoreFile)) continue;
-        ASSERT_TRUE(restored.count(name)) << name;
-        EXPECT_TRUE(restored.at(name) == bytes) << name;
-      }
-      EXPECT_FALSE(fs::exists(home / (std::string("hsk/1001/") + core::kVoucherYearStoreFile)));
-      // The next round starts from the installation's own books again.
-      PutTable(home / "hsk/1001/pz.edb", {"the installation's own vouchers"});
+  ExpectEachCase(cases);
+}
+
+// Every table whose fields the program gives, in every folder, refuses a table
+// of another layout under its name; every folder refuses a table or a file of
+// a name none of its files has, also deeper down.
+TEST_F(ArchiveContents, EveryFolderRefusesAnotherLayoutAndAStranger) {
+  std::vector<ArchiveCase> cases;
+  for (const core::BookFile& file : datamgmt::DataFolderBookFiles()) {
+    if (file.kind != core::BookFileKind::Table || file.layout == core::BookLayout::Free) continue;
+    const std::string relative = datamgmt_test::BookFileExample(file);
+    cases.push_back({"another layout at " + relative,
+                     [relative](const std::string& data, const std::string& folder) {
+                       fs::remove(data + "/" + relative);
+                       fs::create_directories(fs::path(data + "/" + relative).parent_path());
+                       ASSERT_TRUE(platform::TableCreate(data + "/" + relative,
+                                                         {{"名称", platform::FieldType::Text, 40}},
+                                                         datamgmt_test::kArchiveTablePassword))
+                           << platform::TableLastError();
+                       ASSERT_TRUE(platform::ZipPack(folder + "/main.fg", data)) << platform::FsLastError();
+                     },
+                     platform::QuotedName(relative)});
+  }
+  std::vector<std::string> folders = datamgmt::ModuleFolders();
+  folders.push_back(core::kSystemFolder);
+  folders.push_back("hsk/1001");
+  for (const std::string& place : folders) {
+    for (const std::string& stranger : {place + "/stranger.edb", place + "/x/y/a001.dat"}) {
+      cases.push_back({stranger,
+                       [stranger](const std::string& data, const std::string& folder) {
+                         PutFile(data + "/" + stranger, std::string(1024, 'x'));
+                         ASSERT_TRUE(platform::ZipPack(folder + "/main.fg", data)) << platform::FsLastError();
+                       },
+                       "其中的" + platform::QuotedName(stranger) +
+                           (stranger.ends_with(".edb") ? "不是账套的数据表" : "不是账套的文件")});
     }
   }
+  ExpectEachCase(cases);
+}
+
+// An entry of each kind of file one byte larger than such a file can be is
+// refused by the size its header claims, never unpacked.
+TEST_F(ArchiveContents, AnEntryLargerThanItsKindCanBeIsRefused) {
+  std::vector<ArchiveCase> cases;
+  for (core::BookFileKind kind : {core::BookFileKind::Table, core::BookFileKind::Settings, core::BookFileKind::PageFile,
+                                  core::BookFileKind::Index}) {
+    const core::BookFiles& files = datamgmt::DataFolderBookFiles();
+    const auto file =
+        std::find_if(files.begin(), files.end(), [kind](const core::BookFile& f) { return f.kind == kind; });
+    ASSERT_NE(file, files.end());
+    const std::string relative = datamgmt_test::BookFileExample(*file);
+    const auto claimed = static_cast<std::uint32_t>(core::MostBytesOf(kind) + 1);
+    cases.push_back({relative,
+                     [relative, claimed](const std::string&, const std::string& folder) {
+                       WriteClaimingZip(folder + "/main.fg", relative, claimed);
+                     },
+                     "其中的" + platform::QuotedName(relative) + "有"});
+  }
+  ExpectEachCase(cases);
 }
 
 // A data folder that still holds the year copy of an earlier version loses it
@@ -234,7 +303,7 @@ TEST_F(ArchiveContents, TheStartRemovesAStaleYearCopy) {
   PutFile(home / (std::string("hsk/1001/") + core::kVoucherYearStoreFile), "an earlier version's year copy");
   PutFile(home / (std::string("hsk/1001/") + core::kVoucherMonthTableFile), "the month copy");
   const std::map<std::string, std::string> before = FolderSnapshot(home.path());
-  datamgmt::RemoveUnkeptVoucherCopies(home.path());
+  datamgmt::RemoveRetiredBookFiles(home.path());
   std::map<std::string, std::string> expected = before;
   expected.erase(std::string("hsk/1001/") + core::kVoucherYearStoreFile);
   EXPECT_TRUE(FolderSnapshot(home.path()) == expected);

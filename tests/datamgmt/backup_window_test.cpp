@@ -223,7 +223,7 @@ TEST_F(BackupWindowTest, MissingBackupsAreSaid) {
   // itself, which names the failure: it is said once.
   std::string noise;
   for (unsigned n = 1; noise.size() < 4096; n = n * 1103515245u + 12345u) noise += static_cast<char>(n >> 16);
-  datamgmt_test::PutFile(target / "packed/gzk/noise.dat", noise);
+  datamgmt_test::PutFile(target / "packed/khk/qy.enx", noise);
   const std::string archive = datamgmt::AutoBackupArchive(setup.place, 2);
   ASSERT_TRUE(platform::CreateFolder(datamgmt::AutoBackupFolder(setup.place)));
   ASSERT_TRUE(platform::ZipPack(archive, target / "packed")) << platform::FsLastError();

@@ -49,14 +49,13 @@ class DataArchiveTest : public ::testing::Test {
   void SetUp() override {
     datamgmt_test::FillProgramFolder(home.path());
     WriteLines(home / "hsk/1001/pz.edb", datamgmt_test::kArchiveTablePassword);
-    // Files beside the tables that are no tables of the books (not ".edb"): a
-    // plain one deflates; encrypted bytes, as the bulk of a large sealed table
-    // has them, do not.
-    WriteLines(home / "hsk/pzk.dat", "");
+    // Files of the books beside the tables: a plain one deflates; bytes that
+    // look encrypted, as the bulk of a large sealed table has them, do not.
+    WriteLines(home / "hsk/1001/dycc.ini", "");
     std::mt19937 random(5);
     std::string noise(200000, '\0');
     for (char& c : noise) c = static_cast<char>(random() & 0xFF);
-    PutFile(home / "hsk/sealed.dat", noise);
+    PutFile(home / "khk/dwbh.enx", noise);
   }
 
   // Changes made after the archive: a table changed, a unit added, a file removed.
@@ -78,8 +77,8 @@ TEST_F(DataArchiveTest, SealedTablesAreStoredAndEverythingComesBack) {
   const auto backedUp = DataFiles(home.path());
   for (const char* archive : {"main.fg", datamgmt::kTransferArchiveName}) {
     const auto methods = testsupport::EntryMethods(target / archive);
-    EXPECT_EQ(methods.at("hsk/sealed.dat"), ZIP_CM_STORE) << archive;
-    EXPECT_EQ(methods.at("hsk/pzk.dat"), ZIP_CM_DEFLATE) << archive;
+    EXPECT_EQ(methods.at("khk/dwbh.enx"), ZIP_CM_STORE) << archive;
+    EXPECT_EQ(methods.at("hsk/1001/dycc.ini"), ZIP_CM_DEFLATE) << archive;
   }
 
   ChangeBooks();
@@ -190,7 +189,7 @@ TEST_F(DataArchiveTest, ADamagedStoredEntryIsRefusedAndTheBooksKept) {
   ASSERT_TRUE(datamgmt::ManualBackup(place, target.path(), kArchiveNow, &time, &error)) << error;
   ASSERT_TRUE(datamgmt::ExportData(place, target.path(), &message)) << message;
   std::string sealed;
-  ASSERT_TRUE(platform::ReadFileBytes(home / "hsk/sealed.dat", sealed));
+  ASSERT_TRUE(platform::ReadFileBytes(home / "khk/dwbh.enx", sealed));
   const std::string inside = sealed.substr(sealed.size() / 2, 64);
   for (const char* archive : {"main.fg", datamgmt::kTransferArchiveName}) {
     std::string bytes;
@@ -206,7 +205,7 @@ TEST_F(DataArchiveTest, ADamagedStoredEntryIsRefusedAndTheBooksKept) {
   const auto source = datamgmt::SourceOfRow(place, datamgmt::kManualRow, "");
   EXPECT_FALSE(datamgmt::RestoreFromRow(place, datamgmt::kManualRow, source, &error));
   EXPECT_EQ(error.rfind("恢复失败：", 0), 0u) << error;
-  EXPECT_NE(error.find("hsk/sealed.dat"), std::string::npos) << error;
+  EXPECT_NE(error.find("khk/dwbh.enx"), std::string::npos) << error;
   EXPECT_NE(error.find("CRC"), std::string::npos) << error;
   EXPECT_EQ(DataFiles(home.path()), kept);
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "core/data_folders.h"
 #include "datamgmt/book_files.h"
+#include "datamgmt/data_archive.h"
 #include "datamgmt/data_folder_tables.h"
 #include "operators/operator_tables.h"
 #include "platform/fs/file_io.h"
@@ -85,12 +87,16 @@ datamgmt::DataPlace PlaceOf(const std::string& programFolder) {
 namespace {
 
 // The layout the program makes the table at `path` with, found by the path
-// below the data folder (from its last "cdk" or "hsk" on); empty when none.
+// below the data folder (from its last system or module folder on); empty
+// when none.
 std::vector<platform::FieldDef> ProgramLayoutOf(const std::string& path) {
   const fs::path whole(path);
   const std::vector<fs::path> parts(whole.begin(), whole.end());
+  const std::vector<std::string>& modules = datamgmt::ModuleFolders();
   for (std::size_t i = parts.size(); i-- > 0;) {
-    if (parts[i] != core::kSystemFolder && parts[i] != core::kUnitsFolder) continue;
+    if (parts[i] != core::kSystemFolder &&
+        std::find(modules.begin(), modules.end(), parts[i].string()) == modules.end())
+      continue;
     fs::path relative;
     for (std::size_t j = i; j < parts.size(); ++j) relative /= parts[j];
     return datamgmt::BookTableLayout(relative.generic_string());
@@ -139,10 +145,10 @@ void PutUnitTable(const std::string& programFolder, const std::vector<int>& code
 void FillProgramFolder(const std::string& programFolder) {
   PutTable(programFolder + "/hsk/1001/pz.edb", {"vouchers of 1001"});
   PutTable(programFolder + "/hsk/1001/zzkm.edb", {"chart of 1001"});
-  PutTable(programFolder + "/hsk/zzkm.edb", {"root chart"});
+  PutTable(programFolder + "/hsk/slkm.edb", {"root detail accounts"});
   PutTable(programFolder + "/rsk/hmc.edb", {"staff"});
   PutTable(programFolder + "/gzk/gzjl.edb", {"payroll months"});
-  PutFile(programFolder + "/gzk/gzsz.ini", "plain settings");
+  PutFile(programFolder + "/rsk/dycc.ini", "plain settings");
   PutTable(operators::OperatorTablePath(programFolder), {"operators"});
   PutUnitTable(programFolder, {1001});
   fs::create_directories(programFolder + "/cwk/empty");
@@ -157,6 +163,24 @@ void FillProgramFolder(const std::string& programFolder) {
 void PutUnitBooks(const std::string& programFolder, const std::string& unitCode) {
   for (const std::string& name : datamgmt::TablesEveryDataFolderHolds().unitBooks)
     PutTableIfMissing(programFolder + "/hsk/" + unitCode + "/" + name);
+}
+
+std::string BookFileExample(const core::BookFile& file) {
+  core::BookFile example = file;
+  if (file.naming == core::BookNaming::AnyAccount) example.name = "管理费用" + file.name;
+  if (file.naming == core::BookNaming::YearLetters) example.name = "bjbd" + file.name;
+  return core::BookFilePlace(example, "1001");
+}
+
+std::string PutBookFile(const std::string& programFolder, const core::BookFile& file, const std::string& text) {
+  const std::string relative = BookFileExample(file);
+  const std::string path = programFolder + "/" + relative;
+  fs::remove(path);
+  if (file.kind == core::BookFileKind::Table)
+    PutTable(path, {text});
+  else
+    PutFile(path, file.kind == core::BookFileKind::Marker ? std::string() : text);
+  return relative;
 }
 
 void CopySkins(const std::string& programFolder) {

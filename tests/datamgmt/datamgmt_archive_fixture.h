@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/book_registry.h"
 #include "datamgmt/backup.h"
 
 namespace datamgmt_test {
@@ -45,6 +46,15 @@ void PutUnitBooks(const std::string& programFolder, const std::string& unitCode)
 // The unit table "cdk/hsdw.edb" with these unit codes.
 void PutUnitTable(const std::string& programFolder, const std::vector<int>& codes,
                   const std::string& password = kArchiveTablePassword);
+
+// The path below the data folder of an example of that file of the books, in
+// unit 1001 or its folder (a pattern named with the account "管理费用" or the
+// year letters "bjbd").
+std::string BookFileExample(const core::BookFile& file);
+// That example (BookFileExample) in the data folder: a table with
+// the layout the program gives it and one record holding `text`, an empty
+// marker, or `text` itself. Its path below the data folder.
+std::string PutBookFile(const std::string& programFolder, const core::BookFile& file, const std::string& text);
 
 // The shipped skin pictures "skin/bk/<n>.jpg" in the program folder, so the windows show their skin.
 void CopySkins(const std::string& programFolder);

@@ -151,7 +151,7 @@ class KilledSwaps : public ::testing::Test {
          // The reset folders' own tables are empty, a unit's books kept, and the
          // clean-up copy holds the data as it was.
          [this](const std::string& folder, const Snapshot&) {
-           return RecordCount(folder + "/hsk/zzkm.edb") == 0 && RecordCount(folder + "/gzk/gzjl.edb") == 0 &&
+           return RecordCount(folder + "/hsk/slkm.edb") == 0 && RecordCount(folder + "/gzk/gzjl.edb") == 0 &&
                   RecordCount(folder + "/hsk/1001/pz.edb") == 1 && CopyHoldsTheDataAsItWas(folder);
          }},
         {"演示数据加载", "演示数据加载",

@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 
+#include "core/book_registry.h"
 #include "datamgmt/backup.h"
+#include "datamgmt/book_files.h"
 #include "datamgmt/data_archive.h"
 #include "datamgmt/data_folder_tables.h"
 #include "datamgmt/restore_swap.h"
@@ -155,23 +158,29 @@ TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
        "没有核算单位"},
       {"a table in a unit's sub-folder of an unknown format",
        [](ArchiveSource& a) { PutFile(a.data / "hsk/1001/old/pz.edb", "SQLite format 3"); },
-       "“hsk/1001/old/pz.edb”不是账套的文件"},
+       "“hsk/1001/old/pz.edb”不是账套的数据表"},
       {"a unit the unit table does not list, with a damaged table",
        [](ArchiveSource& a) { PutFile(a.data / "hsk/1009/pz.edb", "noise"); }, "“hsk/1009/pz.edb”不能读取"},
   };
-  // Every module folder, each table of it (in its sub-folders too): noise, and
-  // a table sealed under another installation's password.
+  // Every module folder, a table of it (in a unit's folder for "hsk"): noise,
+  // and a table sealed under another installation's password. A folder no
+  // table of the books lies in has none to spoil.
   for (const std::string& module : datamgmt::ModuleFolders()) {
-    const std::string table = module + "/khsz.edb";
+    const core::BookFiles& books = datamgmt::DataFolderBookFiles();
+    const auto book = std::find_if(books.begin(), books.end(), [&](const core::BookFile& file) {
+      return file.kind == core::BookFileKind::Table && datamgmt_test::BookFileExample(file).starts_with(module + "/");
+    });
+    if (book == books.end()) continue;
+    const std::string table = datamgmt_test::BookFileExample(*book);
     cases.push_back({table + " of noise", [table](ArchiveSource& a) { PutFile(a.data / table, "\x07noise!"); },
                      "“" + table + "”不能读取"});
     cases.push_back({table + " sealed elsewhere",
                      [table](ArchiveSource& a) { PutTable(a.data / table, {"elsewhere"}, "another installation's"); },
                      "“" + table + "”不能读取"});
   }
-  cases.push_back({"a table of noise in a sub-folder of cwk",
-                   [](ArchiveSource& a) { PutFile(a.data / "cwk/2026/bjbfcwltt.edb", "\x07noise!"); },
-                   "“cwk/2026/bjbfcwltt.edb”不能读取：不是数据表文件"});
+  cases.push_back({"a year's documents of noise",
+                   [](ArchiveSource& a) { PutFile(a.data / "cwk/bjbfcwltt.edb", "\x07noise!"); },
+                   "“cwk/bjbfcwltt.edb”不能读取：不是数据表文件"});
   // The system folder: every table of it, the operator groups among them; the
   // empty marker "cdk/cdk.edb" is the one file by that ending that is no table.
   const std::vector<SpoiledArchive> system = {
@@ -182,9 +191,9 @@ TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
        "“cdk/ztfl.edb”不能读取：数据表密码错误"},
       {"an empty operator-group table", [](ArchiveSource& a) { PutFile(a.data / "cdk/ztfl.edb", ""); },
        "“cdk/ztfl.edb”不能读取"},
-      {"a new table in a sub-folder of cdk",
+      {"a table in a sub-folder of cdk",
        [](ArchiveSource& a) { PutTable(a.data / "cdk/2027/ztfl.edb", {"elsewhere"}, "another installation's"); },
-       "“cdk/2027/ztfl.edb”不能读取"},
+       "“cdk/2027/ztfl.edb”不是账套的数据表"},
       {"noise in the marker", [](ArchiveSource& a) { PutFile(a.data / "cdk/cdk.edb", "\x07noise!"); },
        "“cdk/cdk.edb”不能读取"},
   };

@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QMetaObject>
+#include <QObject>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -461,9 +466,21 @@ void MainWindow::SwitchOperator(bool dataReplaced) {
     DropModuleWindows({form_});
   else if (!CloseModuleWindows({form_}))
     return;
-  Handle().Hide();
+  // The main window leaves the screen once the sign-in has the keyboard, not before: keys typed
+  // at once after 锁定 land in it meanwhile and go on to the sign-in; hidden first, they would
+  // reach no window of the program at all.
+  const auto hideOnce = std::make_shared<QMetaObject::Connection>();
+  *hideOnce =
+      QObject::connect(qApp, &QGuiApplication::focusWindowChanged, Handle().Widget(), [this, hideOnce](QWindow* now) {
+        const uikit::KitWindowRef window = Handle();
+        if (now == nullptr || !window || now == window.Widget()->windowHandle()) return;
+        QObject::disconnect(*hideOnce);
+        window.Hide();
+      });
   core::BeginOperatorSwitch(core::SignIn());
-  if (!SignInThroughLogin(true)) {
+  const bool signedIn = SignInThroughLogin(true);
+  QObject::disconnect(*hideOnce);
+  if (!signedIn) {
     Quit();
     return;
   }

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <cstddef>
@@ -507,6 +508,34 @@ TEST_F(DesktopWindows, AfterEverySignInTheMainWindowIsUpAndActive) {
   EXPECT_EQ(logins, 2);
   EXPECT_TRUE(BecomesTrue(signedInRight)) << "after a lock while minimised";
   SaveScreen("desk_signed_in_after_a_lock_while_minimised");
+}
+
+// 锁定 clicked by hand and "abc" typed at once, before the sign-in is on the screen: the keys
+// reach its 分组 box whole, in order. The box is emptied again and the sign-in typed as always.
+TEST_F(DesktopWindows, KeysTypedAtOnceAfterTheLockReachTheSignIn) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  std::optional<std::string> group;
+  driver.DriveForm(operators::kLoginWindowName, [&](platform::forms::Form& login) {
+    x.Type("abc");
+    const QPointer<QWidget> window = login.Window();
+    if (!BecomesTrue([&] { return KeyboardIn(x, window) && login.Text("用户组框") == "abc"; }))
+      SaveScreen("desk_typed_ahead_into_the_sign_in");
+    group = login.Text("用户组框");
+    x.Key(XK_a, false, true);
+    x.Key(XK_BackSpace);
+    for (int box = 0; box < 3; ++box) {
+      x.Key(XK_Down);
+      x.Key(XK_Tab);
+    }
+    x.Type(settings.defaultOperatorPassword);
+    x.Key(XK_Return);
+    if (!BecomesTrue([&] { return !window || !window->isVisible(); }))
+      ADD_FAILURE() << "the typed sign-in did not close the login window";
+  });
+  ClickDrawnOnScreen(MainWidget(), main->Tool(2));  // 锁定
+  ASSERT_TRUE(BecomesTrue([&] { return group.has_value(); })) << "锁定 showed no login";
+  EXPECT_EQ(*group, "abc") << "keys typed at once after 锁定 were lost";
+  EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(MainWidget()); })) << "after the sign-in of 锁定";
 }
 
 // Quick clicks (press and release at once) on a box's background and on its caption, then

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/win/events_read.h"
+#include "platform/win/keyboard_steps.h"
 #include "platform/win/modal_front.h"
 #include "platform/win/stacking_order.h"
 #include "platform/win/window_manager.h"
@@ -104,100 +105,54 @@ void Activate(QWidget* window) {
   FocusOnBareX(window);
 }
 
-// Activates a window that is not ready for the keyboard yet once it is: it and its owners
-// are on the screen. A click on another of the program's windows meanwhile turns the user
-// away from it: it no longer takes the keyboard, nor comes up over the window clicked, when
-// it shows. Keys do not: typed ahead, they belong to the window on its way.
-class ActivateWhenExposed : public QObject {
- public:
-  explicit ActivateWhenExposed(QWidget* window) : QObject(window), window_(window) { qApp->installEventFilter(this); }
-
-  bool Awaits(const QWidget* window) const { return !cancelled_ && window_ == window; }
-
-  // Another window took the keyboard since: this one no longer does when it shows.
-  void Cancel() {
-    cancelled_ = true;
-    deleteLater();
-  }
-
-  bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (cancelled_ || !window_) return false;
-    if (ClickElsewhere(receiver, event)) {
-      Cancel();
-    } else if (event->type() == QEvent::Expose && ReadyForKeyboard(window_)) {
-      Cancel();
-      Activate(window_);
-    }
+// Whether, by the X events read, `window` still has the keyboard (another program's window that
+// maps now takes it) and stands below `above`, still mapped (a manager minimising it hands the
+// keyboard on before it unmaps it).
+bool HoldsItBelow(QWidget* window, QWidget* above) {
+  if (above->internalWinId() == 0 || window->internalWinId() == 0 || !MappedReadOffX(above->internalWinId()) ||
+      KeyboardReadOffX() != window->internalWinId())
     return false;
-  }
-
- private:
-  // A press by the user on a window of the program other than this one and its own boxes.
-  bool ClickElsewhere(QObject* receiver, const QEvent* event) const {
-    if (event->type() != QEvent::MouseButtonPress || !event->spontaneous()) return false;
-    QWidget* clicked = TopLevelOf(receiver);
-    if (clicked == nullptr || clicked == window_) return false;
-    const std::vector<QWidget*> owners = OwnersOf(clicked);
-    return std::find(owners.begin(), owners.end(), window_.data()) == owners.end();
-  }
-
-  QPointer<QWidget> window_;
-  bool cancelled_ = false;
-};
-
-// The window asked for last gets the keyboard: one asked for earlier that is still
-// awaiting the screen gives up.
-QPointer<ActivateWhenExposed>& Awaiting() {
-  static QPointer<ActivateWhenExposed> awaiting;
-  return awaiting;
+  std::vector<QWidget*> both{above, window};
+  SortByStacking(both);
+  return both.back() == above;
 }
 
-void CancelAwaiting(const QWidget* except) {
-  if (Awaiting() && !Awaiting()->Awaits(except)) Awaiting()->Cancel();
-}
+// How long after a request a window manager's own move of the keyboard is taken for its
+// answer to the window that went (a box closed) rather than for the user's turn.
+constexpr int kManagerAnswerMs = 5000;
 
-// The window that asked for the keyboard last; a window still showing that asked after
-// a box or dialog opened keeps it when that one closes.
-QPointer<QWidget>& LastAsked() {
-  static QPointer<QWidget> last;
-  return last;
-}
+keyboard::WindowId IdOf(const QWidget* window) { return reinterpret_cast<keyboard::WindowId>(window); }
 
-// Counts the moves of the keyboard Qt has heard of, from window to window.
-int& ActivationsHeard() {
-  static int heard = 0;
-  return heard;
-}
+bool IsPopup(const QWidget* window) { return window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip; }
 
-// The count when the last request was made: while it stands, the window system has not
-// told Qt of any move since, and the request may still be on its way.
-int& ActivationsWhenAsked() {
-  static int when = 0;
-  return when;
-}
-
-// Keys typed ahead. A window that asks for the keyboard (it opens, it comes back) is where the
-// user's next keys belong, but the window system hands it the keyboard a moment later: a
-// manager maps it first, and may give the keyboard to an owner it maps after it. Keys typed
-// meanwhile reach the window the keyboard was in (the one the window was opened from, one a
-// waiting window blocks) or the asker's owner; they go on to the widget of the asker that has
-// its focus: at once when the asker is on the screen, else as it gets there. Nothing waits on
-// anything else: a request given up (the asker hides, the user presses elsewhere) sends what
-// it held where it was going.
-class TypedAhead : public QObject {
+// Feeds the keyboard's rule (keyboard_steps.h) what Qt and the X server tell, and carries out
+// its actions: it activates windows, and holds the keys typed ahead for the window that asked.
+class KeyboardRule : public QObject {
  public:
-  TypedAhead() { qApp->installEventFilter(this); }
+  KeyboardRule() {
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+      keyboard::Event event = EventAbout(keyboard::Kind::KeyboardMoved, TopLevelOf(now));
+      // A grab's start or end (a menu opening or closing) is no move.
+      event.keyboardMove = now != nullptr && IsKeyboardMove(now->winId());
+      Feed(event);
+    });
+  }
 
-  // A request for the keyboard: keys typed from now on, and those held, are for `window`.
+  QWidget* Asker() const { return asker_; }
+  const keyboard::State& State() const { return state_; }
+
   void Asked(QWidget* window) {
-    if (window == asker_ && Pending()) return;
-    asker_ = window;
-    from_ = QApplication::activeWindow() != window ? QApplication::activeWindow() : nullptr;
-    hadKeyboard_ = HasQtsKeyboard(window);
-    ownersOnTheirWay_.clear();
+    keyboard::Event event = EventAbout(keyboard::Kind::Asked, window, window);
+    QWidget* active = QApplication::activeWindow();
+    event.from = active != window ? IdOf(active) : 0;
+    event.hasKeyboard =
+        QGuiApplication::focusWindow() != nullptr && QGuiApplication::focusWindow() == window->windowHandle();
     for (QWidget* owner : OwnersOf(window))
-      if (!OnScreen(owner)) ownersOnTheirWay_.emplace_back(owner);
-    SendHeldIfOnScreen();
+      if (!OnScreen(owner)) event.ownersOffScreen.push_back(IdOf(owner));
+    asker_ = window;
+    window->winId();  // the native window, whose exposure is awaited
+    Feed(event);
   }
 
   // True when the key was the asker's: sent on to it, held for it, or (a shortcut check)
@@ -205,54 +160,35 @@ class TypedAhead : public QObject {
   bool Take(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) ||
-        !event->spontaneous() || !receiver->isWidgetType() || !Pending())
+        !event->spontaneous() || !receiver->isWidgetType() || !state_.typingAhead || !asker_)
       return false;
     QWidget* typedIn = static_cast<QWidget*>(receiver)->window();
-    if (typedIn == asker_ || BelongsTo(typedIn, asker_)) {
-      SendHeld();  // the window system caught up: what was held comes first
-      return false;
-    }
-    if (!MeantForTheAsker(typedIn)) return false;
-    event->accept();  // a shortcut check answered here keeps the key from any shortcut
-    if (type == QEvent::ShortcutOverride) return true;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    held_.push_back(
-        {receiver, std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
-                                               key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
-                                               key->isAutoRepeat(), key->count())});
-    SendHeldIfOnScreen();
-    return true;
-  }
-
-  // Qt heard the keyboard moved to `now`. Once the asker had it, a move elsewhere is the user's
-  // (a click on a manager's frame, another program) and ends the request; but a manager hands
-  // the keyboard to a window it maps, and an owner of the asker that was not on the screen yet
-  // when it asked does so once: keys typed meanwhile reach that owner and are still the asker's.
-  void Moved(QWindow* now) {
-    if (!Pending()) return;
-    if (now != nullptr && now == asker_->windowHandle()) {
-      hadKeyboard_ = true;
-      SendHeld();
-      return;
-    }
-    if (!hadKeyboard_) return;
-    const QWidget* to = TopLevelOf(now);
-    const auto mapped = std::find(ownersOnTheirWay_.begin(), ownersOnTheirWay_.end(), to);
-    if (to != nullptr && mapped != ownersOnTheirWay_.end())
-      ownersOnTheirWay_.erase(mapped);
-    else
-      GiveUp();
+    keyboard::Event typed = EventAbout(keyboard::Kind::KeyTyped, typedIn);
+    typed.inAsker = BelongsTo(typedIn, asker_);
+    typed.popup = IsPopup(typedIn);
+    typed.ownerOfAsker = BelongsTo(asker_, typedIn);
+    const QWidget* waiting = WaitingWindow();
+    typed.blocked = waiting != nullptr && !BelongsTo(typedIn, waiting);
+    receiver_ = receiver;
+    key_ = event;
+    const bool held = Feed(typed);
+    key_ = nullptr;
+    return held;
   }
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (!Pending()) return false;
+    if (state_.asker == 0) return false;
     if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && receiver->isWidgetType()) {
-      // The user put the keyboard where they pressed: the request is over.
-      if (BelongsTo(static_cast<QWidget*>(receiver)->window(), asker_)) SendHeld();
-      GiveUp();
+      QWidget* pressed = static_cast<QWidget*>(receiver)->window();
+      keyboard::Event press = EventAbout(keyboard::Kind::Pressed, pressed);
+      press.inAsker = asker_ && BelongsTo(pressed, asker_);
+      Feed(press);
       return false;
     }
-    if (event->type() == QEvent::Expose && receiver == asker_->windowHandle()) SendHeldIfOnScreen();
+    if (event->type() == QEvent::Expose) {
+      Feed(EventAbout(keyboard::Kind::Exposed, TopLevelOf(receiver)));
+      return false;
+    }
     return Take(receiver, event);
   }
 
@@ -262,25 +198,63 @@ class TypedAhead : public QObject {
     std::unique_ptr<QKeyEvent> key;
   };
 
-  bool Pending() const { return asker_ && asker_->isVisible() && !asker_->isMinimized(); }
-
-  static bool HasQtsKeyboard(const QWidget* window) {
-    return QGuiApplication::focusWindow() != nullptr && QGuiApplication::focusWindow() == window->windowHandle();
+  // An event about `window`, with what the driver sees of the asker (`asker`, else the one
+  // that asked last) now.
+  keyboard::Event EventAbout(keyboard::Kind kind, const QWidget* window, QWidget* asker = nullptr) const {
+    keyboard::Event event = keyboard::Event::Of(kind, IdOf(window));
+    if (asker == nullptr) asker = asker_;
+    event.askerShown = asker != nullptr && asker->isVisible() && !asker->isMinimized();
+    event.askerOnScreen = asker != nullptr && OnScreen(asker);
+    event.askerReady = asker != nullptr && ReadyForKeyboard(asker);
+    event.inputRead = UserInputReadOffX();
+    return event;
   }
 
-  // Keys that reach the window the asker was opened from, one of its owners, or a window a
-  // waiting window blocks, are the asker's; the shortcut windows of the moment are not.
-  bool MeantForTheAsker(const QWidget* typedIn) const {
-    const Qt::WindowType type = typedIn->windowType();
-    if (type == Qt::Popup || type == Qt::ToolTip) return false;
-    if (typedIn == from_ || BelongsTo(asker_, typedIn)) return true;
-    const QWidget* waiting = WaitingWindow();
-    return waiting != nullptr && !BelongsTo(typedIn, waiting);
+  // Runs the rule's step; true when the key at hand was held.
+  bool Feed(const keyboard::Event& event) {
+    state_.managerMoves = ManagerMovesTheKeyboardItself();
+    // The asker was destroyed: its number may name a new window.
+    if (!asker_ && state_.asker != 0)
+      state_ = keyboard::Next(std::move(state_), keyboard::Event::Of(keyboard::Kind::AskerGone)).state;
+    keyboard::Step step = keyboard::Next(std::move(state_), event);
+    state_ = std::move(step.state);
+    bool held = false;
+    for (const keyboard::Action& action : step.actions) {
+      switch (action.what) {
+        case keyboard::Do::Activate:
+          if (asker_ && IdOf(asker_) == action.window) Activate(asker_);
+          break;
+        case keyboard::Do::SendHeld:
+          if (!held || key_->type() != QEvent::ShortcutOverride) SendHeld();
+          break;
+        case keyboard::Do::Hold: held = Hold(); break;
+        case keyboard::Do::GiveUp: GiveUp(); break;
+        case keyboard::Do::AwaitEvents: AwaitEvents(action.window); break;
+        case keyboard::Do::StartAging:
+          QTimer::singleShot(kManagerAnswerMs, this, [this, request = action.request] {
+            keyboard::Event aged = keyboard::Event::Of(keyboard::Kind::RequestAged);
+            aged.request = request;
+            Feed(aged);
+          });
+          break;
+      }
+    }
+    return held;
   }
 
-  void SendHeldIfOnScreen() {
-    if (Pending() && OnScreen(asker_)) SendHeld();
+  bool Hold() {
+    if (key_ == nullptr) return false;
+    key_->accept();  // a shortcut check answered here keeps the key from any shortcut
+    if (key_->type() == QEvent::ShortcutOverride) return true;
+    const auto* key = static_cast<const QKeyEvent*>(key_);
+    held_.push_back(
+        {receiver_, std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                                                key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+                                                key->isAutoRepeat(), key->count())});
+    return true;
   }
+
+  bool Pending() const { return asker_ && state_.typingAhead && asker_->isVisible() && !asker_->isMinimized(); }
 
   // The widget of the asker that has its focus, or takes it first once the asker has the keyboard.
   QWidget* Target() const {
@@ -307,8 +281,6 @@ class TypedAhead : public QObject {
 
   // Held keys go where they were going, as far as that window takes input.
   void GiveUp() {
-    asker_ = nullptr;
-    from_ = nullptr;
     const std::vector<Held> keys = std::exchange(held_, {});
     const QWidget* waiting = WaitingWindow();
     for (const Held& key : keys) {
@@ -318,88 +290,36 @@ class TypedAhead : public QObject {
     }
   }
 
-  QPointer<QWidget> asker_;
-  QPointer<QWidget> from_;                           // the window the keyboard was in when the asker asked
-  bool hadKeyboard_ = false;                         // Qt heard the asker has the keyboard since it asked
-  std::vector<QPointer<QWidget>> ownersOnTheirWay_;  // not on the screen yet when it asked
-  std::vector<Held> held_;
-};
-
-TypedAhead* KeysTypedAhead() {
-  static QPointer<TypedAhead> keys;
-  if (!keys && qApp) {
-    keys = new TypedAhead;
-    keys->setParent(qApp);
-  }
-  return keys;
-}
-
-// The last request's moment, the user's presses and keys read off X by then, and how often a
-// manager's own move of the keyboard was passed on to the window asked for since.
-struct LastRequest {
-  QElapsedTimer made;
-  std::uint64_t input = 0;
-  int passedOn = 0;
-};
-
-LastRequest& Request() {
-  static LastRequest request;
-  return request;
-}
-
-// How long after a request a window manager's own move of the keyboard is taken for its
-// answer to the window that went (a box closed) rather than for the user's turn.
-constexpr qint64 kManagerAnswerMs = 5000;
-
-// Whether, by the X events read, `window` still has the keyboard (another program's window that
-// maps now takes it) and stands below `above`, still mapped (a manager minimising it hands the
-// keyboard on before it unmaps it).
-bool HoldsItBelow(QWidget* window, QWidget* above) {
-  if (above->internalWinId() == 0 || window->internalWinId() == 0 || !MappedReadOffX(above->internalWinId()) ||
-      KeyboardReadOffX() != window->internalWinId())
-    return false;
-  std::vector<QWidget*> both{above, window};
-  SortByStacking(both);
-  return both.back() == above;
-}
-
-// A window manager moves the keyboard on its own when a window goes: xfwm4 hands it to the
-// owner of a box that closes, or to a window of its choosing when another program's box
-// closes, also after the program asked for its window in front, whose request it then
-// follows first. Such a move to a window the one asked for stands above, soon after the
-// request and with no press or key from the user since, is passed on to the window asked
-// for. A user who turns to a window by a click or a task bar raises it: that move stays.
-// While a modal window waits its family's own rules decide (ModalInFront).
-void PassOnTheManagersMove(QWindow* now) {
-  QWidget* const moved = TopLevelOf(now);
-  QWidget* const asked = LastAsked();
-  const LastRequest& request = Request();
-  if (moved == nullptr || asked == nullptr || moved == asked || !ManagerMovesTheKeyboardItself() || WaitingWindow() ||
-      UserInputReadOffX() != request.input || request.passedOn >= 2 || !request.made.isValid() ||
-      request.made.elapsed() > kManagerAnswerMs || moved->windowType() == Qt::Popup ||
-      moved->windowType() == Qt::ToolTip || asked->isMinimized() || !OnScreen(asked) || !HoldsItBelow(moved, asked))
-    return;
-  const int passedOn = request.passedOn + 1;
-  TakeKeyboard(asked);
-  Request().passedOn = passedOn;
-}
-
-void CountActivations() {
-  static bool counting = false;
-  if (counting || qApp == nullptr) return;
-  counting = true;
-  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* now) {
-    ++ActivationsHeard();
-    if (TypedAhead* keys = KeysTypedAhead()) keys->Moved(now);
-    // Once the events sent with it are read: the manager's other steps of the moment (a raise,
-    // an unmapping) are known then. A grab's start or end (a menu opening or closing) is no move.
-    const QPointer<QWindow> moved = now;
-    if (moved == nullptr || !IsKeyboardMove(moved->winId())) return;
-    AfterEventsRead([moved] {
-      if (moved && QGuiApplication::focusWindow() == moved) PassOnTheManagersMove(moved);
+  // Once the events sent with the keyboard's move are read: the manager's other steps of the
+  // moment (a raise, an unmapping) are known then.
+  void AwaitEvents(keyboard::WindowId id) {
+    const QPointer<QWidget> moved = TopLevelOf(QGuiApplication::focusWindow());
+    if (!moved || IdOf(moved) != id) return;
+    AfterEventsRead([this, guard = QPointer<KeyboardRule>(this), moved] {
+      if (!guard || !moved) return;
+      keyboard::Event read = EventAbout(keyboard::Kind::EventsRead, moved);
+      read.stillThere = QGuiApplication::focusWindow() == moved->windowHandle();
+      read.popup = IsPopup(moved);
+      read.waiting = WaitingWindow() != nullptr;
+      read.belowAsker = asker_ && HoldsItBelow(moved, asker_);
+      Feed(read);
     });
-  });
-  QObject::connect(qApp, &QObject::destroyed, [] { counting = false; });
+  }
+
+  keyboard::State state_;
+  QPointer<QWidget> asker_;
+  std::vector<Held> held_;
+  QObject* receiver_ = nullptr;  // the key at hand, while the rule weighs it
+  QEvent* key_ = nullptr;
+};
+
+KeyboardRule* Rule() {
+  static QPointer<KeyboardRule> rule;
+  if (!rule && qApp) {
+    rule = new KeyboardRule;
+    rule->setParent(qApp);
+  }
+  return rule;
 }
 
 // The window the keyboard is in or on its way to: the active window, unless another one
@@ -407,11 +327,17 @@ void CountActivations() {
 // yet) or there is no active window on the screen.
 QWidget* KeyboardWindow() {
   QWidget* active = QApplication::activeWindow();
-  QWidget* last = LastAsked();
-  if (last == nullptr || last == active || !last->isVisible()) return active;
-  if (active == nullptr || !active->isVisible()) return last;
-  const bool unanswered = ActivationsHeard() == ActivationsWhenAsked() && !last->isMinimized();
-  return unanswered ? last : active;
+  KeyboardRule* rule = Rule();
+  QWidget* last = rule ? rule->Asker() : nullptr;
+  if (last == nullptr) return active;
+  const keyboard::WindowId id = keyboard::KeyboardWindow(rule->State(), IdOf(active), active && active->isVisible(),
+                                                         last->isVisible(), last->isMinimized());
+  return id == IdOf(last) ? last : active;
+}
+
+QWidget* LastAsked() {
+  KeyboardRule* rule = Rule();
+  return rule ? rule->Asker() : nullptr;
 }
 
 class KeyboardWhileShown : public QObject {
@@ -456,17 +382,7 @@ bool KeyboardPlace::GiveBack() const {
 void TakeKeyboard(QWidget* window) {
   if (window == nullptr) return;
   window = window->window();
-  CountActivations();
-  LastAsked() = window;
-  Request() = {};
-  Request().made.start();
-  Request().input = UserInputReadOffX();
-  ActivationsWhenAsked() = ActivationsHeard();
-  if (TypedAhead* keys = KeysTypedAhead()) keys->Asked(window);
-  CancelAwaiting(window);
-  if (ReadyForKeyboard(window)) return Activate(window);
-  window->winId();  // the native window, whose exposure is awaited
-  if (Awaiting() == nullptr || !Awaiting()->Awaits(window)) Awaiting() = new ActivateWhenExposed(window);
+  if (KeyboardRule* rule = Rule()) rule->Asked(window);
 }
 
 void KeyboardTo(QWidget* widget) {
@@ -502,8 +418,8 @@ bool HoldsKeyboard(const QWidget* window) {
 }
 
 bool SendOnTypedAhead(QObject* receiver, QEvent* event) {
-  TypedAhead* keys = KeysTypedAhead();
-  return keys != nullptr && keys->Take(receiver, event);
+  KeyboardRule* rule = Rule();
+  return rule != nullptr && rule->Take(receiver, event);
 }
 
 bool AskedLastForKeyboard(const QWidget* window) {

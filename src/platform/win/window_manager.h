@@ -16,9 +16,10 @@
 //     while the waiting window leaves the screen brings nothing back. (family_steps,
 //     modal_front; desktop_windows_test's ATaskBarMinimiseOfAWaitingWindowStaysDown)
 //   - The manager gives the keyboard to the owner of a box that closes, also just after the
-//     program asked for another window in front (xfwm4): that move, soon after the request and
-//     with no press or key since, goes on to the window asked for. (keyboard_place's
-//     PassOnTheManagersMove; second_start_keyboard_test's TheKeyboardAfterTheManagersOwnMove)
+//     program asked for another window in front (xfwm4): that move, to a window below the one
+//     asked for, soon after the request and with no press or key since, goes on to the window
+//     asked for. (keyboard_steps, keyboard_place;
+//     second_start_keyboard_test's TheKeyboardAfterTheManagersOwnMove)
 //   - The manager passes a maximised window's state through normal as it brings the window back
 //     from minimised (xfwm4): a restored size on that way back is not told as a restore.
 //     (window_bridge; desktop_windows_test's ARestoredWindow)

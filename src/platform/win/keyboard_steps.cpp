@@ -1,0 +1,160 @@
+#include "platform/win/keyboard_steps.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace platform::win::keyboard {
+namespace {
+
+// Keys typed ahead are the asker's while it shows, until the request ends.
+bool TypingAhead(const State& state, const Event& event) {
+  return state.typingAhead && state.asker != 0 && event.askerShown;
+}
+
+void GiveUp(Step& step) {
+  step.state.typingAhead = false;
+  step.state.from = 0;
+  step.state.ownersOnTheirWay.clear();
+  step.actions.push_back({Do::GiveUp, 0});
+}
+
+// A request for the keyboard, the program's own or its answer to a manager's move: young until
+// the driver tells it aged.
+void Request(Step& step) {
+  State& state = step.state;
+  state.answered = false;
+  state.young = true;
+  ++state.request;
+  step.actions.push_back({Do::StartAging, 0, state.request});
+}
+
+void Asked(Step& step, const Event& event) {
+  State& state = step.state;
+  const bool again = TypingAhead(state, event) && state.asker == event.window;
+  state.asker = event.window;
+  state.inputWhenAsked = event.inputRead;
+  state.passesLeft = 2;
+  Request(step);
+  if (!again) {
+    state.typingAhead = true;
+    state.from = event.from;
+    state.hadKeyboard = event.hasKeyboard;
+    state.ownersOnTheirWay = event.ownersOffScreen;
+    if (event.askerShown && event.askerOnScreen) step.actions.push_back({Do::SendHeld, 0});
+  }
+  state.awaitingScreen = !event.askerReady;
+  if (event.askerReady) step.actions.push_back({Do::Activate, event.window});
+}
+
+void KeyTyped(Step& step, const Event& event) {
+  const State& state = step.state;
+  if (!TypingAhead(state, event)) return;
+  if (event.window == state.asker || event.inAsker) {
+    step.actions.push_back({Do::SendHeld, 0});  // the window system caught up: held keys first
+    return;
+  }
+  if (event.popup) return;
+  if (event.window != state.from && !event.ownerOfAsker && !event.blocked) return;
+  step.actions.push_back({Do::Hold, 0});
+  if (event.askerOnScreen) step.actions.push_back({Do::SendHeld, 0});
+}
+
+void Exposed(Step& step, const Event& event) {
+  State& state = step.state;
+  if (state.awaitingScreen && event.askerReady) {
+    state.awaitingScreen = false;
+    step.actions.push_back({Do::Activate, state.asker});
+  }
+  if (TypingAhead(state, event) && event.window == state.asker && event.askerOnScreen)
+    step.actions.push_back({Do::SendHeld, 0});
+}
+
+void Pressed(Step& step, const Event& event) {
+  State& state = step.state;
+  if (state.awaitingScreen && event.window != 0 && !event.inAsker) state.awaitingScreen = false;  // turned away
+  if (!TypingAhead(state, event)) return;
+  if (event.inAsker) step.actions.push_back({Do::SendHeld, 0});
+  GiveUp(step);
+}
+
+void KeyboardMoved(Step& step, const Event& event) {
+  State& state = step.state;
+  state.answered = true;
+  if (TypingAhead(state, event)) {
+    if (event.window != 0 && event.window == state.asker) {
+      state.hadKeyboard = true;
+      step.actions.push_back({Do::SendHeld, 0});
+    } else if (state.hadKeyboard) {
+      const auto mapped = std::find(state.ownersOnTheirWay.begin(), state.ownersOnTheirWay.end(), event.window);
+      if (event.window != 0 && mapped != state.ownersOnTheirWay.end())
+        state.ownersOnTheirWay.erase(mapped);
+      else
+        GiveUp(step);
+    }
+  }
+  if (state.managerMoves && event.keyboardMove && event.window != 0 && state.asker != 0 &&
+      event.window != state.asker) {
+    state.managerMovedTo = event.window;
+    step.actions.push_back({Do::AwaitEvents, event.window});
+  }
+}
+
+// The manager's own move, read whole: answered by the asker taking the keyboard again.
+bool ManagersOwnMove(const State& state, const Event& event) {
+  return state.managerMovedTo == event.window && state.asker != 0 && state.young && state.passesLeft > 0 &&
+         event.stillThere && event.belowAsker && !event.popup && !event.waiting && event.askerShown &&
+         event.askerOnScreen && event.inputRead == state.inputWhenAsked;
+}
+
+void EventsRead(Step& step, const Event& event) {
+  State& state = step.state;
+  if (event.window == 0 || state.managerMovedTo != event.window) return;  // a later move is awaited
+  if (ManagersOwnMove(state, event)) {
+    --state.passesLeft;
+    Request(step);
+    step.actions.push_back({Do::Activate, state.asker});
+  }
+  state.managerMovedTo = 0;
+}
+
+}  // namespace
+
+Event Event::Of(Kind kind, WindowId window) {
+  Event event;
+  event.kind = kind;
+  event.window = window;
+  return event;
+}
+
+Step Next(State state, const Event& event) {
+  Step step{std::move(state), {}};
+  switch (event.kind) {
+    case Kind::Asked: Asked(step, event); break;
+    case Kind::KeyTyped: KeyTyped(step, event); break;
+    case Kind::Exposed: Exposed(step, event); break;
+    case Kind::Pressed: Pressed(step, event); break;
+    case Kind::KeyboardMoved: KeyboardMoved(step, event); break;
+    case Kind::EventsRead: EventsRead(step, event); break;
+    case Kind::RequestAged:
+      if (event.request == step.state.request) step.state.young = false;
+      break;
+    case Kind::AskerGone: {
+      const bool managerMoves = step.state.managerMoves;
+      const std::uint64_t request = step.state.request;
+      step.state = State{};
+      step.state.managerMoves = managerMoves;
+      step.state.request = request;
+      break;
+    }
+  }
+  return step;
+}
+
+WindowId KeyboardWindow(const State& state, WindowId active, bool activeShown, bool askerShown, bool askerMinimised) {
+  if (state.asker == 0 || state.asker == active || !askerShown) return active;
+  if (active == 0 || !activeShown) return state.asker;
+  return !state.answered && !askerMinimised ? state.asker : active;
+}
+
+}  // namespace platform::win::keyboard

@@ -36,9 +36,9 @@ std::vector<Line> ManyLines() {
 // The debits of the unmarked records that a condition takes, in table order.
 std::vector<double> Debits(TableHandle h, const Condition& take) {
   std::vector<double> out;
-  TableForEachRecord(h, [&](const Record& r) {
+  EXPECT_TRUE(TableForEachRecord(h, [&](const Record& r) {
     if (take(r)) out.push_back(r.Num("借方金额"));
-  });
+  })) << TableLastError();
   return out;
 }
 
@@ -494,11 +494,11 @@ TEST_F(TableDb, FieldsReadLaterComeOutAsStoredWhateverWasReadBefore) {
     EXPECT_EQ(Debits(h, [](const Record&) { return true; }), expected);
 
     std::size_t same = 0;
-    TableForEachRecord(h, [&](const Record& r) {
+    EXPECT_TRUE(TableForEachRecord(h, [&](const Record& r) {
       const Line& line = lines[r.Number() - 1];
       same += r.Num("借方金额") == line.debit && r.Text("摘要") == line.summary && r.Num("号") == line.number &&
               r.Num("月") == line.month;
-    });
+    })) << TableLastError();
     EXPECT_EQ(same, lines.size());
     ASSERT_TRUE(TableGoTo(h, 2901));
     EXPECT_EQ(TableReadText(h, "备注"), "第2901条的备注");
@@ -607,12 +607,12 @@ TEST_F(TableDb, AWalkSeesChangesAheadOfItAndStopsWhereTheDamageLies) {
     TableHandle other = TableOpen(Path("w.edb"), password);
     ASSERT_NE(other, 0) << TableLastError();
     std::vector<double> seen;
-    TableForEachRecord(walker, [&](const Record& r) {
+    EXPECT_TRUE(TableForEachRecord(walker, [&](const Record& r) {
       // Records 600 and 2500 lie in blocks 2 and 9, ahead of the walk then.
       if (r.Number() == 1) EXPECT_TRUE(TableGoTo(other, 600) && TableWriteField(other, "借方金额", Value(-6.0)));
       if (r.Number() == 300) EXPECT_TRUE(TableGoTo(other, 2500) && TableWriteField(other, "借方金额", Value(-25.0)));
       seen.push_back(r.Num("借方金额"));
-    });
+    })) << TableLastError();
     ASSERT_EQ(seen.size(), std::size_t{kRecords});
     EXPECT_EQ(seen[599], -6.0);
     EXPECT_EQ(seen[2499], -25.0);
@@ -632,7 +632,7 @@ TEST_F(TableDb, AWalkSeesChangesAheadOfItAndStopsWhereTheDamageLies) {
       walker = TableOpen(Path("w.edb"), password);
       ASSERT_NE(walker, 0) << TableLastError();
       std::size_t visited = 0;
-      TableForEachRecord(walker, [&](const Record&) { ++visited; });
+      EXPECT_FALSE(TableForEachRecord(walker, [&](const Record&) { ++visited; }));
       EXPECT_EQ(visited, std::size_t(block) * 256);
       EXPECT_NE(TableLastError().find("改动"), std::string::npos) << TableLastError();
       TableCloseAll();

@@ -43,7 +43,7 @@ std::optional<std::size_t> CountOf(TableHandle h, const Condition& condition) {
 
 WalkTally WalkEveryRecord(TableHandle h, const std::function<bool(const Record&)>& pick) {
   WalkTally tally;
-  TableForEachRecord(h, [&](const Record& r) {
+  tally.whole = TableForEachRecord(h, [&](const Record& r) {
     ++tally.read;
     if (pick(r)) ++tally.picked;
   });

@@ -36,6 +36,7 @@ using testsupport::Tamper;
 // `pick` picks. A TableCount would read 0 at a damaged later block.
 struct WalkTally {
   std::size_t read = 0, picked = 0;
+  bool whole = false;  // the walk read every block
 };
 WalkTally WalkEveryRecord(platform::TableHandle h, const std::function<bool(const platform::Record&)>& pick);
 

@@ -58,7 +58,8 @@ std::vector<int> AllNumbers(const std::string& path) {
   TableHandle h = TableOpen(path);
   EXPECT_NE(h, 0) << TableLastError();
   if (!h) return numbers;
-  TableForEachRecord(h, [&](const Record& r) { numbers.push_back(static_cast<int>(r.Num("号"))); });
+  EXPECT_TRUE(TableForEachRecord(h, [&](const Record& r) { numbers.push_back(static_cast<int>(r.Num("号"))); }))
+      << path << ": " << TableLastError();
   EXPECT_EQ(numbers.size(), TableRecordCount(h)) << path << ": " << TableLastError();
   TableClose(h);
   return numbers;

@@ -215,6 +215,9 @@ def includer_commands(own):
     first source that does: a header is compiled with the flags of a target that uses it."""
     by_name = {}
     for source, entry in sorted(own.items()):
+        # Sources the build writes itself (the planted faults of tests/scripts) are no user of a header.
+        if not source.startswith(tuple(folder + "/" for folder in FOLDERS)):
+            continue
         try:
             text = (ROOT / source).read_text(encoding="utf-8", errors="replace")
         except OSError:

@@ -248,7 +248,7 @@ TEST_F(BackupByClicks, AFolderMadeByTheWindowsComesBackByteForByte) {
   ASSERT_FALSE(asked.empty());
   EXPECT_EQ(asked.back(), "恢复成功");
   EXPECT_EQ(Differences(backedUp, BookFilesOf(folder.path())), std::vector<std::string>{});
-  ASSERT_TRUE(BecomesTrue([&] { return MainWidget()->isVisible(); })) << "the main window did not come back";
+  ASSERT_TRUE(e2e::SettlesOnScreen(x, MainWidget())) << "the main window did not come back on the screen";
   SaveScreen("backup_by_clicks_restored");
 }
 

@@ -224,6 +224,8 @@ TEST_F(BackupByClicks, AFolderMadeByTheWindowsComesBackByteForByte) {
   ASSERT_EQ(boxes.back(), "备份完成");
   ASSERT_TRUE(platform::FileExists(picked + "/main.fg"));
   const Files backedUp = BookFilesOf(folder.path());
+  // The compare below covers only what the books are said to be made of: the claim table among them.
+  EXPECT_TRUE(backedUp.contains("hsk/1001/clbx.edb")) << "the travel claims are not among the books' files";
   SaveScreen("backup_by_clicks_done");
   ASSERT_TRUE(Leave(*backup)) << "数据备份与恢复 stayed open";
 

@@ -523,14 +523,7 @@ TEST_F(DesktopWindows, KeysTypedAtOnceAfterTheLockReachTheSignIn) {
     group = login.Text("用户组框");
     x.Key(XK_a, false, true);
     x.Key(XK_BackSpace);
-    for (int box = 0; box < 3; ++box) {
-      x.Key(XK_Down);
-      x.Key(XK_Tab);
-    }
-    x.Type(settings.defaultOperatorPassword);
-    x.Key(XK_Return);
-    if (!BecomesTrue([&] { return !window || !window->isVisible(); }))
-      ADD_FAILURE() << "the typed sign-in did not close the login window";
+    TypeTheSignInFromTheGroupBox(window);
   });
   ClickDrawnOnScreen(MainWidget(), main->Tool(2));  // 锁定
   ASSERT_TRUE(BecomesTrue([&] { return group.has_value(); })) << "锁定 showed no login";

@@ -116,16 +116,20 @@ void ScreenProgramTest::SignInByKeys() {
       ADD_FAILURE() << "the login window did not take the keyboard";
       return;
     }
-    // The group box has the keyboard; Down chooses a box's first item, Tab goes on.
-    for (int box = 0; box < 3; ++box) {
-      x.Key(XK_Down);
-      x.Key(XK_Tab);
-    }
-    x.Type(settings.defaultOperatorPassword);
-    x.Key(XK_Return);
-    if (!BecomesTrue([&] { return !window || !window->isVisible(); }))
-      ADD_FAILURE() << "the typed sign-in did not close the login window";
+    TypeTheSignInFromTheGroupBox(window);
   });
+}
+
+void ScreenProgramTest::TypeTheSignInFromTheGroupBox(const QPointer<QWidget>& login) {
+  // Down chooses a box's first item, Tab goes on.
+  for (int box = 0; box < 3; ++box) {
+    x.Key(XK_Down);
+    x.Key(XK_Tab);
+  }
+  x.Type(settings.defaultOperatorPassword);
+  x.Key(XK_Return);
+  if (!BecomesTrue([&] { return !login || !login->isVisible(); }))
+    ADD_FAILURE() << "the typed sign-in did not close the login window";
 }
 
 bool ScreenProgramTest::AnswerTheBoxOnTheScreen(const std::string& button) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <functional>
 #include <optional>
@@ -42,6 +43,9 @@ class ScreenProgramTest : public ProgramTest {
   // From now on the sign-in is typed as a hand does in the login window: the first group,
   // name and unit chosen with the arrow key and Tab, the password typed, Return.
   void SignInByKeys();
+  // The keys of that sign-in from the group box on (which has the keyboard), and a wait until
+  // the login window has closed.
+  void TypeTheSignInFromTheGroupBox(const QPointer<QWidget>& login);
   // Answers the kit's message box on the screen as a hand does, once it has the keyboard: a
   // click on its drawn button with that caption; true once the box is gone.
   bool AnswerTheBoxOnTheScreen(const std::string& button);

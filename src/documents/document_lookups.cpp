@@ -106,19 +106,6 @@ bool IsClosingRowOf(const platform::Record& r, const PartyLinesRead& question) {
          r.Text("总账科目") == question.account && r.Text("明细科目") == question.party;
 }
 
-ledgers::BalanceRow ClosingRow(const platform::Record& r, const PartyLinesRead& question) {
-  ledgers::BalanceRow row;
-  row.year = question.year - 1;
-  row.month = 12;
-  row.account = question.account;
-  row.detail = question.party;
-  row.debit = core::Money::FromDouble(r.Num("借方金额"));
-  row.credit = core::Money::FromDouble(r.Num("贷方金额"));
-  row.balance = core::Money::FromDouble(r.Num("余额"));
-  row.direction = r.Text("方向");
-  return row;
-}
-
 bool SameQuestion(const PartyLinesRead& a, const PartyLinesRead& b) {
   return a.year == b.year && a.account == b.account && a.party == b.party;
 }
@@ -151,7 +138,7 @@ std::optional<PartyInBooks> PartyBalanceInBooks(const DocumentPlace& place, cons
                         books.DetailBalances(),
                         [&](platform::TableHandle h) {
                           return static_cast<bool>(core::WalkTable(h, [&](const platform::Record& r) {
-                            if (IsClosingRowOf(r, lines)) closing.push_back(ClosingRow(r, lines));
+                            if (IsClosingRowOf(r, lines)) closing.push_back(ledgers::BalanceRowOf(r));
                           }));
                         },
                         &why);

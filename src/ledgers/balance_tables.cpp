@@ -40,14 +40,17 @@ core::Reading<std::vector<BalanceRow>> ReadBalanceRows(platform::TableHandle h) 
   return rows;
 }
 
-core::Reading<std::vector<BalanceRow>> ReadBalanceRows(const core::UnitBooks& books, const std::string& path) {
+core::Reading<std::vector<BalanceRow>> ReadBalanceRows(const core::UnitBooks& books, const std::string& path,
+                                                       const platform::RecordKey& key) {
   std::vector<BalanceRow> rows;
   std::string error;
   if (!books.WalkIfPresent(
-          path, [&](const platform::Record& r) { rows.push_back(BalanceRowOf(r)); }, &error))
+          path, [&](const platform::Record& r) { rows.push_back(BalanceRowOf(r)); }, &error, key))
     return core::Reading<std::vector<BalanceRow>>::Refused(error);
   return rows;
 }
+
+platform::RecordKey LastDecemberOf(std::int64_t year) { return {year - 1, 12, std::nullopt}; }
 
 bool AppendBalanceRows(platform::TableHandle h, const std::vector<BalanceRow>& rows) {
   const bool hasDetail = platform::TableFieldType(h, "明细科目") != platform::FieldType{0};

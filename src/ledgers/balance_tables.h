@@ -3,6 +3,7 @@
 // month, "mxbb.edb" one row per detail account (its carrying account in
 // 总账科目) and month. Amounts are cumulative from last year's closing totals;
 // 余额 always follows from the two totals by the account's 方向.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,15 @@ BalanceRow BalanceRowOf(const platform::Record& r);
 // fields), in table order (BalanceRowOf), or the
 // table's reason (naming the file) when it cannot be read whole.
 core::Reading<std::vector<BalanceRow>> ReadBalanceRows(platform::TableHandle h);
-// The same of the books' table at `path`; a table not there yet has none, one
-// that cannot be opened gives "无法打开：<reason>" naming the file.
-core::Reading<std::vector<BalanceRow>> ReadBalanceRows(const core::UnitBooks& books, const std::string& path);
+// The same of the books' table at `path` (with a key, only the rows that hold
+// it); a table not there yet has none, one that cannot be opened gives
+// "无法打开：<reason>" naming the file.
+core::Reading<std::vector<BalanceRow>> ReadBalanceRows(const core::UnitBooks& books, const std::string& path,
+                                                       const platform::RecordKey& key = {});
+
+// The rows of last year's closing balances, which a year takes as its
+// openings: those of December of the year before.
+platform::RecordKey LastDecemberOf(std::int64_t year);
 
 // Appends the rows by field name; false (TableLastError) when one does not fit.
 bool AppendBalanceRows(platform::TableHandle h, const std::vector<BalanceRow>& rows);

@@ -5,7 +5,7 @@
 #include "core/chart_sides.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
-#include "core/table_walk.h"
+#include "core/typed_reading.h"
 #include "core/whole_number.h"
 #include "ledgers/balance_consolidation.h"
 
@@ -14,19 +14,6 @@ namespace ledgers {
 namespace {
 
 bool IsLastDecember(const BalanceRow& row, int year) { return row.year == year - 1 && row.month == 12; }
-
-// Last year's December rows of a balance table, the only ones a carry-forward takes in.
-core::Reading<std::vector<BalanceRow>> ReadLastDecember(const core::UnitBooks& books, const std::string& path,
-                                                        int year) {
-  std::vector<BalanceRow> rows;
-  const core::ScopedTable table = books.Open(path);
-  if (!table)
-    return core::Reading<std::vector<BalanceRow>>::Refused(platform::TableErrorText(platform::TableLastReason(), path));
-  const core::Reading<std::size_t> walk = core::WalkTable(
-      *table, [&](const platform::Record& r) { rows.push_back(BalanceRowOf(r)); }, {year - 1, 12, std::nullopt});
-  if (!walk) return core::Reading<std::vector<BalanceRow>>::Refused(walk.Refusal());
-  return rows;
-}
 
 // Replaces the (year, month) rows of the table with `rows`, inside the running transaction.
 bool ReplaceMonthRows(const core::UnitBooks& books, const std::string& path, const std::vector<BalanceRow>& rows,
@@ -106,9 +93,9 @@ CarryForwardResult CarryForwardBalances(const core::UnitBooks& books, int year, 
                           {year, std::nullopt, std::nullopt});
     if (!walk) return fail(walk.Refusal());
   }
-  const core::Reading<std::vector<BalanceRow>> accountRows = ReadLastDecember(books, accountPath, year);
+  const core::Reading<std::vector<BalanceRow>> accountRows = ReadBalanceRows(books, accountPath, LastDecemberOf(year));
   if (!accountRows) return fail(accountRows.Refusal());
-  const core::Reading<std::vector<BalanceRow>> detailRows = ReadLastDecember(books, detailPath, year);
+  const core::Reading<std::vector<BalanceRow>> detailRows = ReadBalanceRows(books, detailPath, LastDecemberOf(year));
   if (!detailRows) return fail(detailRows.Refusal());
 
   const CarriedBalances carried = sums.Finish(*accountRows, *detailRows, year, month);

@@ -6,10 +6,10 @@
 #include "core/chart_sides.h"
 #include "core/typed_period.h"
 #include "ledgers/balance_consolidation.h"
+#include "ledgers/balance_tables.h"
 #include "ledgers/posted_lines.h"
 #include "platform/table/record.h"
 #include "statements/auxiliary_accounts.h"
-#include "statements/last_december_rows.h"
 
 namespace statements {
 
@@ -61,13 +61,13 @@ bool ComputeCurrentAccountBlocks(const core::UnitBooks& books, const std::vector
                   },
                   error);
   if (read)
-    read = ForEachLastDecemberRow(
-        books, books.DetailBalances(), year,
+    read = books.WalkIfPresent(
+        books.DetailBalances(),
         [&](const platform::Record& r) {
           add(r.Text("总账科目"), r.Text("明细科目"), Money::FromDouble(r.Num("借方金额")),
               Money::FromDouble(r.Num("贷方金额")), sides.SideOf(r.Text("总账科目"), "", r.Text("方向")));
         },
-        error);
+        error, ledgers::LastDecemberOf(year));
   if (!read) return false;
   out->clear();
   for (const std::string& account : accounts) {

@@ -7,12 +7,12 @@
 #include "core/opening_line.h"
 #include "core/table_walk.h"
 #include "core/whole_number.h"
+#include "ledgers/balance_tables.h"
 #include "ledgers/posted_lines.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
 #include "platform/grid/grid_file.h"
 #include "platform/table/table.h"
-#include "statements/last_december_rows.h"
 #include "statements/statement_formula.h"
 #include "statements/statement_passes.h"
 #include "statements/statement_table.h"
@@ -61,9 +61,9 @@ bool GatherTotals(const platform::grid::GridModel& grid, const core::UnitBooks& 
   // whole number has none.
   const std::optional<std::int64_t> year = request.period.Key(false).year;
   const auto balances = [&](const std::string& path, bool detail) {
-    return !year || ForEachLastDecemberRow(
-                        books, path, *year,
-                        [&totals, detail](const platform::Record& r) { totals.AddLastDecemberRow(r, detail); }, error);
+    return !year || books.WalkIfPresent(
+                        path, [&totals, detail](const platform::Record& r) { totals.AddLastDecemberRow(r, detail); },
+                        error, ledgers::LastDecemberOf(*year));
   };
   return ReadTable(
              books, summaries ? books.Summaries() : books.VoucherLines(),

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/chart_sides.h"
+#include "ledgers/balance_tables.h"
 #include "ledgers/posted_lines.h"
 #include "platform/table/record.h"
 #include "platform/text/text_ops.h"
 #include "statements/auxiliary_accounts.h"
-#include "statements/last_december_rows.h"
 
 namespace statements {
 
@@ -133,13 +133,13 @@ bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, co
   for (const LineSums::Sum& sum : sums.Sums())
     builder.Add(sum.account, sum.debit, sum.credit, sides.SideOf(sum.account, "", sum.storedSide));
   if (read && period.TakesLastDecember())
-    read = ForEachLastDecemberRow(
-        books, books.AccountBalances(), period.year,
+    read = books.WalkIfPresent(
+        books.AccountBalances(),
         [&](const platform::Record& r) {
           builder.Add(r.Text("总账科目"), Money::FromDouble(r.Num("借方金额")), Money::FromDouble(r.Num("贷方金额")),
                       sides.SideOf(r.Text("总账科目"), "", r.Text("方向")));
         },
-        error);
+        error, ledgers::LastDecemberOf(period.year));
   if (!read) return false;
   if (!builder.Result(out)) {
     if (error) *error = "金额合计超出范围，无法列出平衡表";

@@ -9,7 +9,7 @@
 #include "accounts/multi_column_accounts.h"
 #include "app/sign_in.h"
 #include "core/password_store.h"
-#include "core/voucher_copies.h"
+#include "datamgmt/book_files.h"
 #include "datamgmt/data_archive.h"
 #include "datamgmt/demo_generator.h"
 #include "ledger_bench_data.h"
@@ -201,12 +201,13 @@ BooksOnDisk ReadBooksOnDisk(const std::filesystem::path& programFolder) {
     std::error_code ec;
     if (!fs::is_directory(programFolder / folder, ec)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(programFolder / folder, ec)) {
-      // The voucher window's copies are no part of an archive: they are made again from "pz.edb".
-      if (!entry.is_regular_file() || core::IsVoucherCopyFile(entry.path().string())) continue;
+      // Only the files the books are made of: the voucher window's copies and
+      // the tree's transfer file are made again whenever they are missing.
+      const std::string relative = fs::relative(entry.path(), programFolder).generic_string();
+      if (!entry.is_regular_file() || !datamgmt::IsBookFile(relative)) continue;
       std::string bytes;
       if (!platform::ReadFileBytes(entry.path().string(), bytes)) bytes = "(unreadable)";
-      books[fs::relative(entry.path(), programFolder).generic_string()] = {bytes.size(),
-                                                                           std::hash<std::string>{}(bytes)};
+      books[relative] = {bytes.size(), std::hash<std::string>{}(bytes)};
     }
   }
   return books;

@@ -19,9 +19,9 @@ One walk of a table: a damaged block ends a walk part-way, and only the table
 layer's walks say so. So outside src/platform the table layer's walks
 (TableForEachRecord, TableSearchRecords, TableForEachKeyed) are named only by
 src/core/table_walk.cpp, where core::WalkTable and core::SearchTable give their
-answer as a reading; and no file outside src/platform names TableSkip, which
-ends at a damaged block as it does at the end (a file that must step record by
-record is named in SKIP_ALLOWED with its reason). Comments and literals do not
+answer as a reading; and no file outside src/platform names TableSkip or
+TableFind, which end at a damaged block as they do at the end (a file that must
+step record by record is named in SKIP_ALLOWED with its reason). Comments and literals do not
 count.
 --root DIR checks the tree at DIR instead of this one.
 """
@@ -35,10 +35,10 @@ LINK = re.compile(r"target_link_libraries\s*\(\s*(\S+)([^)]*)\)", re.S)
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 TABLE_WALKS = re.compile(r"\b(TableForEachRecord|TableSearchRecords|TableForEachKeyed)\b")
-TABLE_SKIP = re.compile(r"\bTableSkip\b")
+TABLE_SKIP = re.compile(r"\b(TableSkip|TableFind)\b")
 # The one file outside src/platform that calls the table layer's walks.
 WALK_FILE = "src/core/table_walk.cpp"
-# Files outside src/platform that may step through a table by TableSkip, each
+# Files outside src/platform that may step through a table by TableSkip or TableFind, each
 # with the reason it cannot walk through core::WalkTable or core::SearchTable.
 SKIP_ALLOWED = {}
 
@@ -159,7 +159,7 @@ def code_only(text):
 
 
 def walk_faults(root, path, text):
-    """The table layer's walks and TableSkip named where they must not be."""
+    """The table layer's walks, TableSkip and TableFind named where they must not be."""
     rel = path.relative_to(root).as_posix()
     if rel.startswith("src/platform/"):
         return
@@ -169,8 +169,9 @@ def walk_faults(root, path, text):
                 yield (f"{rel}:{line_no}: calls {match.group(1)}, which outside src/platform only {WALK_FILE} "
                        "calls: walk through core::WalkTable or core::SearchTable, which say when a block cannot "
                        "be read")
-        if TABLE_SKIP.search(line) and rel not in SKIP_ALLOWED:
-            yield (f"{rel}:{line_no}: steps by TableSkip, which stops at a damaged block as at the end: walk "
+        skip = TABLE_SKIP.search(line)
+        if skip and rel not in SKIP_ALLOWED:
+            yield (f"{rel}:{line_no}: steps by {skip.group(1)}, which stops at a damaged block as at the end: walk "
                    "through core::WalkTable or core::SearchTable, or find one record with core::GoToFirstRecord")
 
 

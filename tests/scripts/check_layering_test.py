@@ -125,6 +125,8 @@ class CheckLayering(unittest.TestCase):
             ("app/a.cpp", "for (bool more = TableFirst(h); more; more = platform::TableSkip(h)) {}", True),
             ("operators/a.cpp", "auto step = &platform::TableSkip;", True),
             ("uikit/a.cpp", "ok = platform::TableSkip (h, row);", True),
+            ("vouchers/a.cpp", "if (platform::TableFind(h, condition)) use(h);", True),
+            ("vouchers/a.cpp", "platform::TableFindKeyed(h, key, found);", False),
             ("core/table_walk.cpp", walk, False),
             ("core/table_walk.cpp", "more = platform::TableSkip(h);", True),
             ("platform/text/a.cpp", walk + " more = TableSkip(h);", False),

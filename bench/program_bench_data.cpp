@@ -201,10 +201,10 @@ BooksOnDisk ReadBooksOnDisk(const std::filesystem::path& programFolder) {
     std::error_code ec;
     if (!fs::is_directory(programFolder / folder, ec)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(programFolder / folder, ec)) {
-      // Only the files the books are made of: the voucher window's copies and
-      // the tree's transfer file are made again whenever they are missing.
+      // Only the files a backup packs: the tree's transfer file and the
+      // voucher window's copies are made again whenever they are missing.
       const std::string relative = fs::relative(entry.path(), programFolder).generic_string();
-      if (!entry.is_regular_file() || !datamgmt::IsBookFile(relative)) continue;
+      if (!entry.is_regular_file() || !datamgmt::IsPackedBookFile(relative)) continue;
       std::string bytes;
       if (!platform::ReadFileBytes(entry.path().string(), bytes)) bytes = "(unreadable)";
       books[relative] = {bytes.size(), std::hash<std::string>{}(bytes)};

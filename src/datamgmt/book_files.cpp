@@ -9,6 +9,7 @@
 #include "core/data_folders.h"
 #include "core/scoped_table.h"
 #include "core/unit_tables.h"
+#include "core/voucher_copies.h"
 #include "datamgmt/demo_tables.h"
 #include "documents/document_tables.h"
 #include "ledgers/balance_tables.h"
@@ -63,6 +64,10 @@ std::vector<platform::FieldDef> BookTableLayout(const std::string& relative) {
 }
 
 bool IsBookFile(const std::string& relative) { return core::FindBookFile(DataFolderBookFiles(), relative); }
+
+bool IsPackedBookFile(const std::string& relative) {
+  return IsBookFile(relative) && !core::IsVoucherCopyFile(relative);
+}
 
 std::string ArchiveEntryFault(const std::vector<platform::ZipEntrySize>& entries) {
   for (const platform::ZipEntrySize& entry : entries) {

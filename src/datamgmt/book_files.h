@@ -26,8 +26,11 @@ const core::BookFiles& DataFolderBookFiles();
 std::vector<platform::FieldDef> BookTableLayout(const std::string& relative);
 
 // Whether the file at `relative` (below the data folder) is part of the books:
-// what a backup packs.
+// what a restore takes in.
 bool IsBookFile(const std::string& relative);
+// What a backup packs: the files of the books but the voucher window's copies,
+// which hold what "pz.edb" holds and are made again whenever they are missing.
+bool IsPackedBookFile(const std::string& relative);
 
 // The first entry of an archive (names below the data folder, as the archive
 // gives them) whose name the books do not have or that is larger than a file

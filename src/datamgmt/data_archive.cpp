@@ -12,7 +12,6 @@
 #include "core/data_folders.h"
 #include "core/error_out.h"
 #include "core/step_hook.h"
-#include "core/voucher_copies.h"
 #include "datamgmt/book_files.h"
 #include "datamgmt/kept_units.h"
 #include "datamgmt/on_demand_tables.h"
@@ -120,17 +119,16 @@ bool PackArchive(const std::string& programFolder, const ArchiveContent& content
   // The archive being written lives in the staging folder, so a pack killed at
   // any moment leaves nothing else; it then replaces the older one by a rename.
   // The tables are packed from their own place, written back and closed above.
-  // The voucher window's copies of the year stay out: they hold what "pz.edb"
-  // holds, and the window makes them again after a restore, as it does after
-  // any change it did not follow.
   const std::string packed = stagingFolder.Path() + "/" + fs::path(archive).filename().string();
   std::vector<std::string> items;
   platform::PackSelection selection;
   // Only the files of the books go in, so that the restore takes back all it
-  // holds: a file the books do not have is no part of them.
+  // holds: a file the books do not have is no part of them. The voucher
+  // window's copies of the year stay out: the window makes them again after a
+  // restore, as it does after any change it did not follow.
   const std::string below = fs::path(programFolder + "/").lexically_normal().string();
   selection.leaveOut = [&below](const std::string& path) {
-    return core::IsVoucherCopyFile(path) || !path.starts_with(below) || !IsBookFile(path.substr(below.size()));
+    return !path.starts_with(below) || !IsPackedBookFile(path.substr(below.size()));
   };
   selection.hiddenFoldersEmpty = true;
   for (const std::string& folder : content.folders) {

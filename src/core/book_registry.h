@@ -56,6 +56,12 @@ struct BookFile {
   // False for a copy earlier versions kept that nothing reads any more: the
   // start removes it from the data folder, a restore from what it unpacked.
   bool kept = true;
+  // A file of each unit's folder that a new unit's copy of the template starts
+  // without records (its chart, its vouchers, its balances).
+  bool emptyInNewUnit = false;
+  // An index: the table of its folder it orders and the field it is keyed on.
+  std::string indexedTable;
+  std::string indexKey;
 };
 using BookFiles = std::vector<BookFile>;
 
@@ -63,6 +69,8 @@ using BookFiles = std::vector<BookFile>;
 BookFile BookTable(const char* folder, const platform::TableDef& def, BookLayout layout = BookLayout::Exact);
 // A file of another kind, by its name.
 BookFile BookOtherFile(const char* folder, std::string name, BookFileKind kind);
+// An index of the table `table` (its name) in `folder`, keyed on `key`.
+BookFile BookIndex(const char* folder, std::string name, std::string table, std::string key);
 
 // The largest a file of that kind can be (a year of a million voucher lines
 // takes a few hundred MiB; a settings file or a grid page a few KiB).
@@ -70,6 +78,9 @@ std::uint64_t MostBytesOf(BookFileKind kind);
 
 // Whether a folder name is a unit code: up to nine digits.
 bool IsUnitCodeName(const std::string& name);
+
+// Whether `leaf` (a file's name alone) is its name, or one of its pattern.
+bool NamesLeaf(const BookFile& file, const std::string& leaf);
 
 // Whether `relative` (a path below a data folder, "/" between its parts:
 // "hsk/1001/pz.edb") is a file of that description.

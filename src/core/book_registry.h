@@ -37,6 +37,16 @@ enum class BookLayout {
   Free,   // any fields: the program only carries it, or reads it by whatever fields it has
 };
 
+// Which of the installation's passwords a table is sealed with, by the
+// setting that holds it. The books know one: the installation's table
+// password ([passwords] tables of "tavrin.conf", the built-in value where the
+// file names none; core::InstallationSettings::tablePassword), which every
+// table of every module is sealed with and which every reader of the books
+// opens them with. A table sealed otherwise would name its own here.
+enum class BookPassword {
+  Tables,
+};
+
 // The folder of the files every accounting unit carries, one per unit code:
 // "hsk/<code>".
 inline constexpr const char* kEachUnitFolder = "hsk/<code>";
@@ -47,7 +57,8 @@ struct BookFile {
   BookNaming naming = BookNaming::Exact;
   BookFileKind kind = BookFileKind::Table;
   BookLayout layout = BookLayout::Free;
-  std::vector<platform::FieldDef> fields;  // the layout's fields (Exact, Holds)
+  std::vector<platform::FieldDef> fields;        // the layout's fields (Exact, Holds)
+  BookPassword password = BookPassword::Tables;  // a table's seal
   // Every data folder holds it from its first run on: a backup makes it first
   // (or is refused), a restore refuses an archive without it.
   bool everyDataFolder = false;

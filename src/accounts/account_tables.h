@@ -1,11 +1,11 @@
 #pragma once
 // The tables of a unit's chart of accounts and the unit's voucher table, which
 // every unit folder and the "hsk" root carry from the template. Their
-// declarations are the books' (core/unit_tables.h).
+// declarations, and their entries among the files of the books, are the
+// books' (core/unit_tables.h).
 #include <string>
 #include <vector>
 
-#include "core/book_registry.h"
 #include "core/unit_tables.h"
 
 namespace accounts {
@@ -19,10 +19,5 @@ using core::VoucherTableDef;
 
 // The unit folder of a unit code below a program folder: "<folder>/hsk/<code>".
 std::string UnitFolderOf(const std::string& programFolder, const std::string& unitCode);
-
-// The files of the books this module makes: each unit's chart and voucher
-// lines and the "hsk" root's voucher table, which the template folder ships,
-// and the two tables of each multi-column account, named by the account.
-core::BookFiles AccountBookFiles();
 
 }  // namespace accounts

@@ -18,7 +18,13 @@ bool IsYearLetters(const std::string& text) {
   return text.size() == 4 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'j'; });
 }
 
-bool NameMatches(const BookFile& file, const std::string& leaf) {
+bool SameField(const platform::FieldDef& a, const platform::FieldDef& b) {
+  return a.name == b.name && a.type == b.type;
+}
+
+}  // namespace
+
+bool NamesLeaf(const BookFile& file, const std::string& leaf) {
   if (file.naming == BookNaming::Exact) return leaf == file.name;
   if (leaf.size() <= file.name.size() || !leaf.ends_with(file.name)) return false;
   const std::string before = leaf.substr(0, leaf.size() - file.name.size());
@@ -26,12 +32,6 @@ bool NameMatches(const BookFile& file, const std::string& leaf) {
   // An account's name: one name, never a path.
   return before.find_first_of("/\\") == std::string::npos && before != "." && before != "..";
 }
-
-bool SameField(const platform::FieldDef& a, const platform::FieldDef& b) {
-  return a.name == b.name && a.type == b.type;
-}
-
-}  // namespace
 
 BookFile BookTable(const char* folder, const platform::TableDef& def, BookLayout layout) {
   BookFile file;
@@ -47,6 +47,13 @@ BookFile BookOtherFile(const char* folder, std::string name, BookFileKind kind) 
   file.folder = folder;
   file.name = std::move(name);
   file.kind = kind;
+  return file;
+}
+
+BookFile BookIndex(const char* folder, std::string name, std::string table, std::string key) {
+  BookFile file = BookOtherFile(folder, std::move(name), BookFileKind::Index);
+  file.indexedTable = std::move(table);
+  file.indexKey = std::move(key);
   return file;
 }
 
@@ -68,7 +75,7 @@ bool IsUnitCodeName(const std::string& name) {
 
 bool NamesFile(const BookFile& file, const std::string& relative) {
   const std::size_t slash = relative.rfind('/');
-  if (slash == std::string::npos || !NameMatches(file, relative.substr(slash + 1))) return false;
+  if (slash == std::string::npos || !NamesLeaf(file, relative.substr(slash + 1))) return false;
   const std::string folder = relative.substr(0, slash);
   if (file.folder != kEachUnitFolder) return folder == file.folder;
   const std::string units = std::string(kEachUnitFolder).substr(0, std::string(kEachUnitFolder).find('/') + 1);

@@ -37,6 +37,16 @@ enum class BookLayout {
   Free,   // any fields: the program only carries it, or reads it by whatever fields it has
 };
 
+// Which of the installation's passwords a table is sealed with, by the
+// setting that holds it. The books know one: the installation's table
+// password ([passwords] tables of "tavrin.conf", the built-in value where the
+// file names none; core::InstallationSettings::tablePassword), which every
+// table of every module is sealed with and which every reader of the books
+// opens them with. A table sealed otherwise would name its own here.
+enum class BookPassword {
+  Tables,
+};
+
 // The folder of the files every accounting unit carries, one per unit code:
 // "hsk/<code>".
 inline constexpr const char* kEachUnitFolder = "hsk/<code>";
@@ -47,7 +57,8 @@ struct BookFile {
   BookNaming naming = BookNaming::Exact;
   BookFileKind kind = BookFileKind::Table;
   BookLayout layout = BookLayout::Free;
-  std::vector<platform::FieldDef> fields;  // the layout's fields (Exact, Holds)
+  std::vector<platform::FieldDef> fields;        // the layout's fields (Exact, Holds)
+  BookPassword password = BookPassword::Tables;  // a table's seal
   // Every data folder holds it from its first run on: a backup makes it first
   // (or is refused), a restore refuses an archive without it.
   bool everyDataFolder = false;
@@ -56,6 +67,12 @@ struct BookFile {
   // False for a copy earlier versions kept that nothing reads any more: the
   // start removes it from the data folder, a restore from what it unpacked.
   bool kept = true;
+  // A file of each unit's folder that a new unit's copy of the template starts
+  // without records (its chart, its vouchers, its balances).
+  bool emptyInNewUnit = false;
+  // An index: the table of its folder it orders and the field it is keyed on.
+  std::string indexedTable;
+  std::string indexKey;
 };
 using BookFiles = std::vector<BookFile>;
 
@@ -63,6 +80,8 @@ using BookFiles = std::vector<BookFile>;
 BookFile BookTable(const char* folder, const platform::TableDef& def, BookLayout layout = BookLayout::Exact);
 // A file of another kind, by its name.
 BookFile BookOtherFile(const char* folder, std::string name, BookFileKind kind);
+// An index of the table `table` (its name) in `folder`, keyed on `key`.
+BookFile BookIndex(const char* folder, std::string name, std::string table, std::string key);
 
 // The largest a file of that kind can be (a year of a million voucher lines
 // takes a few hundred MiB; a settings file or a grid page a few KiB).
@@ -70,6 +89,9 @@ std::uint64_t MostBytesOf(BookFileKind kind);
 
 // Whether a folder name is a unit code: up to nine digits.
 bool IsUnitCodeName(const std::string& name);
+
+// Whether `leaf` (a file's name alone) is its name, or one of its pattern.
+bool NamesLeaf(const BookFile& file, const std::string& leaf);
 
 // Whether `relative` (a path below a data folder, "/" between its parts:
 // "hsk/1001/pz.edb") is a file of that description.

@@ -1,5 +1,9 @@
 #include "core/unit_tables.h"
 
+#include <string>
+
+#include "core/data_folders.h"
+
 namespace core {
 
 using platform::FieldType;
@@ -128,30 +132,34 @@ const std::vector<platform::FieldDef>& MultiColumnLedgerFixedFields() {
   return fields;
 }
 
-const std::vector<std::string>& NamedUnitBookFiles() {
-  static const std::vector<std::string> files{AccountBalanceTableDef().file,
-                                              DetailBalanceTableDef().file,
-                                              AccountTableDef().file,
-                                              DetailAccountTableDef().file,
-                                              MultiColumnAccountTableDef().file,
-                                              CounterpartyInfoTableDef().file,
-                                              AllocationSchemeTableDef().file,
-                                              kAllocationSchemeTemplateFile,
-                                              VoucherTableDef().file,
-                                              kCurrentAccountWorkFile,
-                                              SummaryTableDef().file};
-  return files;
-}
-
-bool IsMultiColumnLedgerFile(const std::string& file) {
-  return file.ends_with(kAllocationLedgerSuffix) || file.ends_with(kAllocationStructureSuffix);
-}
-
-BookFiles CarriedUnitBookFiles() {
-  BookFiles files{BookTable(kEachUnitFolder, CounterpartyInfoTableDef())};
-  files.back().inTemplate = true;
-  for (const char* name : {kAllocationSchemeTemplateFile, kCurrentAccountWorkFile})
+BookFiles UnitBookFiles() {
+  BookFiles files;
+  const auto add = [&](const char* folder, const platform::TableDef& def, bool everyDataFolder, bool inTemplate) {
+    files.push_back(BookTable(folder, def));
+    files.back().everyDataFolder = everyDataFolder;
+    files.back().inTemplate = inTemplate;
+    files.back().emptyInNewUnit = folder == std::string(kEachUnitFolder);
+  };
+  for (const platform::TableDef* def : {&AccountTableDef(), &DetailAccountTableDef(), &MultiColumnAccountTableDef(),
+                                        &VoucherTableDef(), &AllocationSchemeTableDef()})
+    add(kEachUnitFolder, *def, true, true);
+  add(kUnitsFolder, VoucherTableDef(), true, true);
+  // A multi-column account's allocation ledger and its structure open with
+  // the same fixed fields; a double field per column follows.
+  for (const char* suffix : {kAllocationLedgerSuffix, kAllocationStructureSuffix}) {
+    files.push_back(BookTable(kEachUnitFolder, {suffix, MultiColumnLedgerFixedFields()}, BookLayout::Holds));
+    files.back().naming = BookNaming::AnyAccount;
+    files.back().emptyInNewUnit = true;
+  }
+  add(kEachUnitFolder, AccountBalanceTableDef(), true, true);
+  add(kEachUnitFolder, DetailBalanceTableDef(), true, true);
+  add(kEachUnitFolder, CounterpartyInfoTableDef(), false, true);
+  for (const char* name : {kAllocationSchemeTemplateFile, kCurrentAccountWorkFile}) {
     files.push_back(BookOtherFile(kEachUnitFolder, name, BookFileKind::Table));
+    files.back().emptyInNewUnit = true;
+  }
+  // The demo books write the summaries, and a pack makes a unit's missing table first.
+  add(kEachUnitFolder, SummaryTableDef(), true, false);
   return files;
 }
 

@@ -45,18 +45,15 @@ inline constexpr const char* kCurrentAccountWorkFile = "wl.edb";
 // The multi-column account the template unit ships with ("管理费用fzpz.edb").
 inline constexpr const char* kTemplateMultiColumnAccount = "管理费用";
 
-// The unit's books named by file alone: the balances, the chart, the
-// counterparty details, the allocation schemes, the vouchers, the work table
-// and the summaries. The multi-column ledgers, named by their accounts, are
-// not among them.
-const std::vector<std::string>& NamedUnitBookFiles();
-// A multi-column account's ledger or structure ("<account>fzpz.edb",
-// "<account>fzpzmb.edb"), by the file name.
-bool IsMultiColumnLedgerFile(const std::string& file);
-
-// The unit files no module writes, as files of the books: the counterparty
-// details (the template ships them empty), the allocation schemes' template
-// and the work table, whatever fields those two have.
-BookFiles CarriedUnitBookFiles();
+// The files of the books every unit folder carries that more than one module
+// reads or writes, as files of the books (data management joins them with the
+// modules' own): the chart, the voucher lines (also in the "hsk" root), the
+// allocation schemes, the two tables of each multi-column account, the
+// balances, the stored summaries, and the files no module writes (the
+// counterparty details, which the template ships empty; the allocation
+// schemes' template and the work table, whatever fields those two have).
+// Those marked `emptyInNewUnit` are what a new unit's copy of the template
+// starts without records.
+BookFiles UnitBookFiles();
 
 }  // namespace core

@@ -5,14 +5,12 @@
 #include <filesystem>
 #include <iterator>
 
-#include "accounts/account_tables.h"
 #include "core/data_folders.h"
 #include "core/scoped_table.h"
 #include "core/unit_tables.h"
 #include "core/voucher_copies.h"
 #include "datamgmt/demo_tables.h"
 #include "documents/document_tables.h"
-#include "ledgers/balance_tables.h"
 #include "operators/operator_tables.h"
 #include "payroll/payroll_tables_made_on_demand.h"
 #include "personnel/personnel_tables_made_on_demand.h"
@@ -31,10 +29,9 @@ namespace {
 
 core::BookFiles JoinBookFiles() {
   core::BookFiles all;
-  for (core::BookFiles files :
-       {operators::OperatorBookFiles(), accounts::AccountBookFiles(), ledgers::LedgerBookFiles(),
-        core::CarriedUnitBookFiles(), vouchers::VoucherBookFiles(), statements::StatementBookFiles(),
-        documents::DocumentBookFiles(), payroll::PayrollBookFiles(), personnel::PersonnelBookFiles(), DemoBookFiles()})
+  for (core::BookFiles files : {operators::OperatorBookFiles(), core::UnitBookFiles(), vouchers::VoucherBookFiles(),
+                                statements::StatementBookFiles(), documents::DocumentBookFiles(),
+                                payroll::PayrollBookFiles(), personnel::PersonnelBookFiles(), DemoBookFiles()})
     all.insert(all.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
   return all;
 }
@@ -67,6 +64,21 @@ bool IsBookFile(const std::string& relative) { return core::FindBookFile(DataFol
 
 bool IsPackedBookFile(const std::string& relative) {
   return IsBookFile(relative) && !core::IsVoucherCopyFile(relative);
+}
+
+std::vector<core::BookFile> IndexesOf(const std::string& relative) {
+  std::vector<core::BookFile> indexes;
+  for (const core::BookFile& file : DataFolderBookFiles())
+    if (file.kind == core::BookFileKind::Index && file.folder + "/" + file.indexedTable == relative)
+      indexes.push_back(file);
+  return indexes;
+}
+
+bool HoldsBookTable(const std::string& path, const std::string& relative) {
+  const core::BookFile* file = core::FindBookFile(DataFolderBookFiles(), relative);
+  if (!file || file->kind == core::BookFileKind::Table) return file;
+  std::error_code ec;
+  return file->kind == core::BookFileKind::Marker && fs::file_size(path, ec) > 0 && !ec;
 }
 
 std::string ArchiveEntryFault(const std::vector<platform::ZipEntrySize>& entries) {

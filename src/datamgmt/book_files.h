@@ -32,6 +32,17 @@ bool IsBookFile(const std::string& relative);
 // which hold what "pz.edb" holds and are made again whenever they are missing.
 bool IsPackedBookFile(const std::string& relative);
 
+// The indexes of the table at `relative` (below the data folder:
+// "khk/khsz.edb"), in the order they are made.
+std::vector<core::BookFile> IndexesOf(const std::string& relative);
+
+// Whether the file at `path`, which lies at `relative` below a data folder
+// (or a copy of one), is one of the books' tables and is read as a table: a
+// table the books name, or a marker's name that holds more than the empty
+// marker (an earlier data folder's table by that name). A file the books do
+// not name is no table of theirs, whatever its ending.
+bool HoldsBookTable(const std::string& path, const std::string& relative);
+
 // The first entry of an archive (names below the data folder, as the archive
 // gives them) whose name the books do not have or that is larger than a file
 // of its kind can be: the refusal naming it, else empty. Top-level names and

@@ -13,6 +13,7 @@
 #include "core/table_walk.h"
 #include "core/unit_books.h"
 #include "core/whole_number.h"
+#include "datamgmt/book_files.h"
 #include "datamgmt/cleanup_copies.h"
 #include "datamgmt/data_archive.h"
 #include "datamgmt/date_shift.h"
@@ -38,15 +39,16 @@ constexpr const char* kBackupFailed = "备份失败，请重新操作";
 
 std::string Root(const CleanupContext& c, const char* name) { return c.programFolder + "/" + name; }
 
-// Empties every table directly inside the reset folders of `root` (a staged
-// copy: a failure discards it whole).
+// Empties every table of the books directly inside the reset folders of
+// `root` (a staged copy: a failure discards it whole). A file the books do not
+// name is left as it is, whatever its ending.
 bool EmptyFolderTables(const CleanupContext& c, const std::string& root, std::string* error) {
   for (const std::string& name : platform::SplitText(kResetFolders, ",")) {
     std::vector<std::string> files;
     platform::ListFiles(root + "/" + name, files);
     for (const std::string& file : files) {
-      if (!file.ends_with(".edb")) continue;
       const std::string path = root + "/" + name + "/" + file;
+      if (!HoldsBookTable(path, name + "/" + file)) continue;
       core::ScopedTable table(platform::TableOpen(path, c.tablePassword));
       if (!table || !platform::TableClear(*table) || !table.Close()) {
         *error = platform::TableErrorText(platform::TableLastReason(), path);

@@ -3,10 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/book_registry.h"
 #include "core/data_folders.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "core/unit_tables.h"
+#include "datamgmt/book_files.h"
 #include "datamgmt/commission_seed.h"
 #include "datamgmt/demo_pools.h"
 #include "datamgmt/demo_tables.h"
@@ -337,7 +339,7 @@ class Seeder {
     }
     if (!levels.Close()) return Fail(platform::TableErrorText(platform::TableLastReason(), levelsPath));
 
-    const std::string path = in_.customerFolder + "/khsz.edb";
+    const std::string path = in_.customerFolder + "/" + CustomerTableDef().file;
     core::ScopedTable table = OpenEmptied(path, CustomerTableDef());
     if (!table) return false;
     std::vector<std::pair<std::string, int>> details;
@@ -392,12 +394,13 @@ class Seeder {
 
   bool IndexCustomers() {
     const std::string folder = in_.customerFolder;
-    core::ScopedTable table(platform::TableOpen(folder + "/khsz.edb", in_.tablePassword));
-    const bool indexed = table && platform::TableIndexCreate(*table, folder + "/dwbh.enx", "单位编号") &&
-                         platform::TableIndexCreate(*table, folder + "/dwmc.enx", "单位名称") &&
-                         platform::TableIndexCreate(*table, folder + "/qy.enx", "所属区域");
+    const std::string customerTable = CustomerTableDef().file;
+    core::ScopedTable table(platform::TableOpen(folder + "/" + customerTable, in_.tablePassword));
+    bool indexed = static_cast<bool>(table);
+    for (const core::BookFile& index : IndexesOf(std::string(core::kCustomersFolder) + "/" + customerTable))
+      indexed = indexed && platform::TableIndexCreate(*table, folder + "/" + index.name, index.indexKey);
     return indexed ||
-           Fail(platform::TableErrorText("索引无法建立：" + platform::TableLastReason(), folder + "/khsz.edb"));
+           Fail(platform::TableErrorText("索引无法建立：" + platform::TableLastReason(), folder + "/" + customerTable));
   }
 
   const DemoDataInputs& in_;

@@ -1,5 +1,7 @@
 #include "datamgmt/demo_tables.h"
 
+#include <utility>
+
 #include "core/data_folders.h"
 #include "core/installation_settings.h"
 #include "core/password_store.h"
@@ -135,8 +137,9 @@ core::BookFiles DemoBookFiles() {
   files.push_back(BookTable(core::kGoodsFolder, goods, core::BookLayout::Holds));
   goods.file = "tcb.edb";
   files.push_back(BookTable(core::kCommissionFolder, goods, core::BookLayout::Holds));
-  for (const char* index : {"dwbh.enx", "dwmc.enx", "qy.enx"})
-    files.push_back(core::BookOtherFile(core::kCustomersFolder, index, core::BookFileKind::Index));
+  // The customers' indexes, in the order the repair makes them again.
+  for (const auto& [index, key] : {std::pair{"dwbh.enx", "单位编号"}, {"qy.enx", "所属区域"}, {"dwmc.enx", "单位名称"}})
+    files.push_back(core::BookIndex(core::kCustomersFolder, index, CustomerTableDef().file, key));
   files.push_back(core::BookOtherFile(core::kSalesFolder, "spltt.edb", core::BookFileKind::Table));
   files.back().naming = core::BookNaming::YearLetters;
   return files;

@@ -2,11 +2,14 @@
 
 #include <vector>
 
+#include "core/book_registry.h"
 #include "core/data_folders.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "core/table_walk.h"
 #include "core/text_table.h"
+#include "datamgmt/book_files.h"
+#include "datamgmt/demo_tables.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/folders.h"
@@ -155,13 +158,13 @@ RepairResult RunRepairPass(const std::string& programFolder, const std::string& 
 
   // The customer indexes.
   const std::string customers = core::DataSubfolder(programFolder, core::kCustomersFolder);
-  if (platform::FileExists(customers + "/khsz.edb")) {
-    core::ScopedTable table(platform::TableOpen(customers + "/khsz.edb", tablePassword));
+  const std::string customerTable = CustomerTableDef().file;
+  if (platform::FileExists(customers + "/" + customerTable)) {
+    core::ScopedTable table(platform::TableOpen(customers + "/" + customerTable, tablePassword));
     bool ok = static_cast<bool>(table);
-    for (const auto& [file, field] :
-         {std::pair{"dwbh.enx", "单位编号"}, {"qy.enx", "所属区域"}, {"dwmc.enx", "单位名称"}}) {
-      ok = ok && platform::TableIndexCreate(*table, customers + "/" + file, field) &&
-           platform::TableIndexRebuild(*table, customers + "/" + file);
+    for (const core::BookFile& index : IndexesOf(std::string(core::kCustomersFolder) + "/" + customerTable)) {
+      ok = ok && platform::TableIndexCreate(*table, customers + "/" + index.name, index.indexKey) &&
+           platform::TableIndexRebuild(*table, customers + "/" + index.name);
       step();
     }
     if (!ok) problem("客户索引无法重建：" + platform::TableLastError());

@@ -29,14 +29,6 @@ Kind KindAt(const std::string& path) {
   return Kind::Other;
 }
 
-// The marker every data folder holds beside its system tables ("cdk/cdk.edb"):
-// an empty file, which the first run writes last, not a table. Taken by its
-// name and size; anything else by that name is read as a table.
-bool IsEmptyDataMarker(const std::string& path, const std::string& name, const std::string& systemFolder) {
-  std::error_code ec;
-  return name == systemFolder + "/" + operators::kDataStem + ".edb" && fs::file_size(path, ec) == 0 && !ec;
-}
-
 // The refusal for the first of `tables` (paths below `staged`) that is not
 // there as a file, else empty.
 std::string FirstTableMissing(const std::string& staged, const std::vector<std::string>& tables) {
@@ -134,10 +126,9 @@ std::string StagedDataFault(const std::string& staged, const std::string& progra
     const std::string unitTable = system + "/" + unitTableFile;
     // Every other table of the system folder (operators, their groups, ...)
     // reads whole; the unit table is read below, once, for its units.
-    if (std::string fault = TablesBelowFault(staged + "/" + system, system, password,
-                                             [&](const std::string& path, const std::string& name) {
-                                               return name == unitTable || IsEmptyDataMarker(path, name, system);
-                                             });
+    if (std::string fault =
+            TablesBelowFault(staged + "/" + system, system, system, password,
+                             [&](const std::string&, const std::string& name) { return name == unitTable; });
         !fault.empty())
       return fault;
     unitTablePath = staged + "/" + unitTable;
@@ -159,7 +150,7 @@ std::string StagedDataFault(const std::string& staged, const std::string& progra
   // (the system folder's were read above).
   for (const std::string& folder : layout.folders) {
     if (folder == layout.systemFolder) continue;
-    if (const std::string fault = TablesBelowFault(staged + "/" + folder, folder, password); !fault.empty())
+    if (const std::string fault = TablesBelowFault(staged + "/" + folder, folder, folder, password); !fault.empty())
       return fault;
   }
   return {};

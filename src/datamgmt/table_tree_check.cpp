@@ -6,6 +6,7 @@
 
 #include "core/scoped_table.h"
 #include "core/table_walk.h"
+#include "datamgmt/book_files.h"
 #include "platform/table/table.h"
 #include "platform/text/quoted_name.h"
 
@@ -15,12 +16,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Checks one file of the walk (its path and its name in messages); empty when it passes.
-using FileCheck = std::function<std::string(const std::string& path, const std::string& name)>;
+// Checks one file of the walk (its path, its path below the data folder and
+// its name in messages); empty when it passes.
+using FileCheck =
+    std::function<std::string(const std::string& path, const std::string& place, const std::string& name)>;
 
-// Every entry below `folder` in name order, sub-folders after the files of
-// their folder; the first fault ends the walk.
-std::string WalkFault(const std::string& folder, const std::string& relative, const FileCheck& check) {
+// `below` joined to `name` with "/" unless it is the data folder itself ("").
+std::string Joined(const std::string& below, const std::string& name) {
+  return below.empty() ? name : below + "/" + name;
+}
+
+// Every entry below `folder` (at `place` below the data folder, `relative` in
+// messages) in name order, sub-folders after the files of their folder; the
+// first fault ends the walk.
+std::string WalkFault(const std::string& folder, const std::string& place, const std::string& relative,
+                      const FileCheck& check) {
   std::error_code ec;
   std::vector<fs::directory_entry> entries;
   for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
@@ -44,10 +54,12 @@ std::string WalkFault(const std::string& folder, const std::string& relative, co
       return platform::QuotedName(shown) + "是指向文件夹的链接";
     if (target != fs::file_type::regular) return platform::QuotedName(shown) + "不是文件或文件夹";
     if (check)
-      if (std::string why = check(entry.path().string(), shown); !why.empty()) return why;
+      if (std::string why = check(entry.path().string(), Joined(place, name), shown); !why.empty()) return why;
   }
   for (const std::string& name : folders)
-    if (std::string why = WalkFault(folder + "/" + name, relative + "/" + name, check); !why.empty()) return why;
+    if (std::string why = WalkFault(folder + "/" + name, Joined(place, name), relative + "/" + name, check);
+        !why.empty())
+      return why;
   return {};
 }
 
@@ -63,17 +75,19 @@ std::string TableFault(const std::string& path, const std::string& password,
   return walk ? std::string() : platform::TableLastReason();
 }
 
-std::string TablesBelowFault(const std::string& folder, const std::string& relative, const std::string& password,
-                             const TableFilter& readElsewhere) {
-  return WalkFault(folder, relative, [&](const std::string& path, const std::string& name) {
-    if (!name.ends_with(".edb") || (readElsewhere && readElsewhere(path, name))) return std::string();
-    const std::string why = TableFault(path, password);
-    return why.empty() ? why : platform::QuotedName(name) + "不能读取：" + why;
-  });
+std::string TablesBelowFault(const std::string& folder, const std::string& place, const std::string& relative,
+                             const std::string& password, const TableFilter& readElsewhere) {
+  return WalkFault(folder, place, relative,
+                   [&](const std::string& path, const std::string& inData, const std::string& name) {
+                     if (!HoldsBookTable(path, inData) || (readElsewhere && readElsewhere(path, name)))
+                       return std::string();
+                     const std::string why = TableFault(path, password);
+                     return why.empty() ? why : platform::QuotedName(name) + "不能读取：" + why;
+                   });
 }
 
 std::string UncopiedEntryBelow(const std::string& folder, const std::string& relative) {
-  return WalkFault(folder, relative, {});
+  return WalkFault(folder, relative, relative, {});
 }
 
 }  // namespace datamgmt

@@ -8,7 +8,8 @@
 
 namespace datamgmt {
 
-// Gives every table (".edb") in `folder` and its sub-folders the password `to`
+// Gives every table of the books (HoldsBookTable) in `folder`, a data folder
+// or a copy of one, and its sub-folders the password `to`
 // in place of `from`. Meant for a staged copy that is abandoned whole on
 // failure: false at the first table that cannot be opened or resealed, with
 // the reason in *error naming the table by its path below `folder`, the

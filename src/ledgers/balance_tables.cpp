@@ -1,18 +1,10 @@
 #include "ledgers/balance_tables.h"
 
-#include "core/data_folders.h"
 #include "core/table_walk.h"
 #include "core/whole_number.h"
 #include "ledgers/posted_lines.h"
 
 namespace ledgers {
-
-core::BookFiles LedgerBookFiles() {
-  core::BookFiles files{core::BookTable(core::kEachUnitFolder, AccountBalanceTableDef()),
-                        core::BookTable(core::kEachUnitFolder, DetailBalanceTableDef())};
-  for (core::BookFile& file : files) file.everyDataFolder = file.inTemplate = true;
-  return files;
-}
 
 core::Money BalanceBySide(core::Money debit, core::Money credit, const std::string& direction) {
   return direction == kDebitSide ? debit - credit : credit - debit;

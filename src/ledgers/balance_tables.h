@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/book_registry.h"
 #include "core/money.h"
 #include "core/typed_reading.h"
 #include "core/unit_books.h"
@@ -18,9 +17,6 @@ namespace ledgers {
 
 using core::AccountBalanceTableDef;
 using core::DetailBalanceTableDef;
-
-// The balance tables every unit carries from the template folder "ys".
-core::BookFiles LedgerBookFiles();
 
 inline constexpr const char* kDebitSide = "真";
 inline constexpr const char* kCreditSide = "假";

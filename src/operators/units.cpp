@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/book_registry.h"
 #include "core/data_folders.h"
 #include "core/error_out.h"
 #include "core/field_width.h"
@@ -205,13 +206,18 @@ std::string ValidateUnitBoxes(const std::vector<UnitRecord>& units, const UnitBo
 }
 
 std::vector<std::string> UnitTablesToEmpty(const std::string& unitFolder) {
-  std::vector<std::string> paths;
-  for (const std::string& file : core::NamedUnitBookFiles()) paths.push_back(unitFolder + "/" + file);
-  // Every multi-column ledger and its layout, whatever account it belongs to.
   std::vector<std::string> files;
   platform::ListFiles(unitFolder, files);
-  for (const auto& file : files)
-    if (core::IsMultiColumnLedgerFile(file)) paths.push_back(unitFolder + "/" + file);
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> paths;
+  for (const core::BookFile& book : core::UnitBookFiles()) {
+    if (!book.emptyInNewUnit) continue;
+    if (book.naming == core::BookNaming::Exact) paths.push_back(unitFolder + "/" + book.name);
+    // A pattern: each of the template's files of it, whatever account it belongs to.
+    else
+      for (const std::string& file : files)
+        if (core::NamesLeaf(book, file)) paths.push_back(unitFolder + "/" + file);
+  }
   return paths;
 }
 

@@ -54,9 +54,9 @@ struct UnitOutcome {
   bool errorIcon = false;             // for the last message
 };
 
-// The tables a new unit starts without records: the books a unit carries by
-// file name (core::NamedUnitBookFiles) and every multi-column ledger of the
-// template.
+// The tables a new unit starts without records: the unit files of the books
+// marked so (core::UnitBookFiles), a pattern's (the multi-column ledgers) as
+// many as the template holds.
 std::vector<std::string> UnitTablesToEmpty(const std::string& unitFolder);
 // Removes the records of those tables; false (with `error`) when one that is
 // there cannot be emptied.

@@ -78,8 +78,7 @@ bool EnsurePostingTable(const core::UnitBooks& place) {
 }
 
 core::BookFiles VoucherBookFiles() {
-  core::BookFiles files{core::BookTable(core::kEachUnitFolder, core::SummaryTableDef())};
-  files.back().everyDataFolder = true;
+  core::BookFiles files;
   // The month copy holds what "pz.edb" holds of a month and is made again from
   // it whenever its note is stale, so its fields are the lines' to say.
   files.push_back(core::BookOtherFile(core::kEachUnitFolder, core::kVoucherMonthTableFile, core::BookFileKind::Table));

@@ -28,9 +28,8 @@ core::TablesMadeOnDemand SummaryTablesMadeOnDemand(const std::string& dataFolder
                                                    const core::ModuleTablePassword& password,
                                                    const std::vector<std::string>& units);
 
-// The files of the books this module keeps in each unit folder: the stored
-// summaries (every data folder holds them: the demo books write them, and a
-// pack makes a unit's missing table first), the voucher window's
+// The files of the books this module keeps in each unit folder (the stored
+// summaries are the books' own, core::UnitBookFiles): the voucher window's
 // month copy, the year copy earlier versions kept (not kept: the start and a
 // restore remove it) and the unit's print and layout settings "dycc.ini".
 core::BookFiles VoucherBookFiles();

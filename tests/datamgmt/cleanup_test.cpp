@@ -110,6 +110,23 @@ TEST_F(Cleanup, ResetThenRestoreTwiceSwapsBetweenTheTwoStates) {
   EXPECT_TRUE(DataEquals(emptied));
 }
 
+// The reset empties the tables of the books in its folders and nothing else:
+// a file of another program that ends in ".edb" (here a note, which no table
+// opener reads) neither stops it nor is touched, and a table the books do not
+// name keeps its records.
+TEST_F(Cleanup, AResetEmptiesOnlyTheTablesOfTheBooks) {
+  ASSERT_TRUE(platform::WriteFileBytes(folder_ / "rsk/备忘.edb", "not a table"));
+  WriteTable(folder_ / "spk/自用.edb", {"名称"}, {{"保留"}});
+  datamgmt::ResetDatabases(Context(datamgmt::kAnswerYes));
+  EXPECT_EQ(LastSaid(), "清理完成");
+  EXPECT_TRUE(ReadRows(folder_ / "rsk/hmc.edb").empty());
+  EXPECT_TRUE(ReadRows(folder_ / "gzk/gzjl.edb").empty());
+  std::string note;
+  EXPECT_TRUE(platform::ReadFileBytes(folder_ / "rsk/备忘.edb", note));
+  EXPECT_EQ(note, "not a table");
+  EXPECT_EQ(ReadRows(folder_ / "spk/自用.edb"), (Rows{{"保留"}}));
+}
+
 TEST_F(Cleanup, AFailedSafetyCopyStopsBeforeAnythingChanges) {
   const std::string before = Snapshot("before");
   testsupport::WithFileWritesFailing([&] {
@@ -210,6 +227,20 @@ TEST_F(Cleanup, DemoLoadResealsTheTemplateWithTheTablePassword) {
   const platform::TableHandle h = platform::TableOpen(folder_ / "ys/gzk/gzjl.edb", kTemplatePassword);
   EXPECT_NE(h, 0);
   platform::TableClose(h);
+}
+
+// A file of the template the books do not name is carried over as it is: its
+// ".edb" ending does not make it a table to read or reseal.
+TEST_F(Cleanup, DemoLoadCarriesATemplateFileTheBooksDoNotName) {
+  ASSERT_TRUE(platform::CreateFolder(folder_ / "ys/khk"));
+  ASSERT_TRUE(platform::TableCreate(folder_ / "ys/khk/khsz.edb", datamgmt::CustomerTableDef().fields, kPassword));
+  ASSERT_TRUE(platform::CreateFolder(folder_ / "ys/rsk"));
+  ASSERT_TRUE(platform::WriteFileBytes(folder_ / "ys/rsk/说明.edb", "not a table"));
+  datamgmt::LoadDemoData(Context(datamgmt::kAnswerYes));
+  EXPECT_EQ(LastSaid(), "加载完成");
+  std::string note;
+  EXPECT_TRUE(platform::ReadFileBytes(folder_ / "rsk/说明.edb", note));
+  EXPECT_EQ(note, "not a table");
 }
 
 // The first run makes this year's documents table ("bjbf" 2026): the demo

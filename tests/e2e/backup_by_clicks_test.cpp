@@ -1,5 +1,6 @@
 // A data folder filled through the program's own windows (a receipt from a
-// customer, a pay sheet, a travel claim, a staff card), backed up by hand in 数据备份与恢复,
+// customer, a pay sheet, a travel claim, a staff card, a multi-column account),
+// backed up by hand in 数据备份与恢复,
 // changed, and restored from that backup, every step a real click or key on a
 // real X server: the books' files come back byte for byte as they were at the
 // backup, and the operator signs in again through the login window.
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "accounts/account_chart_window.h"
+#include "accounts/general_account_editor.h"
 #include "app/main_window.h"
 #include "datamgmt/backup_window.h"
 #include "datamgmt/book_files.h"
@@ -129,6 +132,54 @@ class BackupByClicks : public e2e::ScreenProgramTest {
     ASSERT_TRUE(Leave(*documents)) << "财务单据 stayed open";
   }
 
+  // A multi-column account added in 会计设置 › 科目设置 as a user adds one: the
+  // general account typed into 一级科目编辑 beside the chart, 资产类 and 多栏
+  // chosen, 保存; then each column typed and 添加, and the structure's 保存.
+  void AddMultiColumnAccount(const std::string& number, const std::string& shortcut, const std::string& name,
+                             const std::vector<std::string>& columns) {
+    ASSERT_TRUE(e2e::KeyboardComesTo(MainWidget()));
+    bool left = false;
+    driver.DriveForm(accounts::kAccountChartFormName, [&](Form& chart) {
+      Form* editor = FormOnScreen(accounts::kAccountEditorFormName);
+      ASSERT_NE(editor, nullptr) << "科目设置 opened without its editor";
+      ASSERT_TRUE(e2e::KeyboardComesTo(editor->Window()));
+      for (const auto& [box, text] :
+           {std::pair<const char*, std::string>{"编号框", number}, {"快捷框", shortcut}, {"名称框", name}}) {
+        ASSERT_TRUE(ClickWidget(*editor, box));
+        x.Type(text);
+        ASSERT_TRUE(BecomesTrue([&] { return editor->Text(box) == text; })) << box << " holds " << editor->Text(box);
+      }
+      for (const char* choice : {"单选框1", "多栏框"}) {  // 资产类, 多栏
+        ASSERT_TRUE(ClickWidget(*editor, choice));
+        ASSERT_TRUE(BecomesTrue([&] { return editor->Checked(choice); })) << choice << " did not take";
+      }
+      const std::size_t beforeAccount = boxes.size();
+      ASSERT_TRUE(ClickWidget(*editor, "按钮1"));  // 保存
+      // The editor empties its boxes once the account is in the chart, its row chosen.
+      ASSERT_TRUE(BecomesTrue([&] { return editor->Text("名称框").empty() || boxes.size() > beforeAccount; }));
+      ASSERT_EQ(boxes.size(), beforeAccount) << "保存 of the account said " << boxes.back();
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        ASSERT_TRUE(ClickWidget(chart, "编辑框2"));
+        x.Type(columns[i]);
+        ASSERT_TRUE(BecomesTrue([&] { return chart.Text("编辑框2") == columns[i]; }))
+            << "the column box holds " << chart.Text("编辑框2");
+        ASSERT_TRUE(ClickWidget(chart, "按钮2"));  // 添加
+        ASSERT_TRUE(BecomesTrue([&] { return chart.ListCount("多栏列表框") == static_cast<int>(i + 1); }))
+            << "添加 did not list " << columns[i];
+      }
+      const std::size_t beforeStructure = boxes.size();
+      ASSERT_TRUE(ClickWidget(chart, "按钮3"));  // the structure's 保存
+      ASSERT_TRUE(BecomesTrue([&] { return boxes.size() > beforeStructure; })) << "保存 of the columns said nothing";
+      EXPECT_EQ(boxes.back(), name + "账户创建成功");
+      SaveScreen("backup_by_clicks_multi_column_account");
+      left = Leave(chart);
+    });
+    ASSERT_TRUE(ClickMenuItem(e2e::ScreenMiddleOf(MainWidget(), main->Link(7).GetRect()), {"科目设置"}))
+        << "the menu of 会计设置 showed no 科目设置";
+    ASSERT_TRUE(BecomesTrue([&] { return left; })) << "科目设置 did not open, or stayed open";
+    driver.DriveForm(accounts::kAccountChartFormName, {});
+  }
+
   // The window's drawn tool button with that caption, clicked by hand and taken in.
   bool ClickTool(Form& form, const std::string& caption) {
     for (uikit::DuiImageButton* button : e2e::DrawnControlsOf<uikit::DuiImageButton>(form, uikit::KindImageButton))
@@ -208,6 +259,9 @@ TEST_F(BackupByClicks, AFolderMadeByTheWindowsComesBackByteForByte) {
   ASSERT_TRUE(Leave(*card)) << "the staff card stayed open";
   ASSERT_TRUE(Leave(roster)) << "花名册 stayed open";
 
+  // A multi-column account with two columns: its ledger and structure tables are made.
+  ASSERT_NO_FATAL_FAILURE(AddMultiColumnAccount("5604", "yffy", "研发费用", {"人工费", "材料费"}));
+
   // The backup by hand into a folder the user types.
   const std::string picked = folder / "picked";
   ASSERT_TRUE(std::filesystem::create_directories(picked));
@@ -226,6 +280,8 @@ TEST_F(BackupByClicks, AFolderMadeByTheWindowsComesBackByteForByte) {
   const Files backedUp = BookFilesOf(folder.path());
   // The compare below covers only what the books are said to be made of: the claim table among them.
   EXPECT_TRUE(backedUp.contains("hsk/1001/clbx.edb")) << "the travel claims are not among the books' files";
+  for (const char* made : {"hsk/1001/研发费用fzpz.edb", "hsk/1001/研发费用fzpzmb.edb"})
+    EXPECT_TRUE(backedUp.contains(made)) << made << " is not among the books' files";
   SaveScreen("backup_by_clicks_done");
   ASSERT_TRUE(Leave(*backup)) << "数据备份与恢复 stayed open";
 

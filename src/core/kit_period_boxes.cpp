@@ -1,6 +1,8 @@
 #include "core/kit_period_boxes.h"
 
 #include <QString>
+#include <QWidget>
+#include <functional>
 
 #include "core/spin_number.h"
 #include "platform/forms/form.h"
@@ -99,14 +101,27 @@ void KitPeriodBoxes::Open(int index) {
     form_.MoveCaretToEnd(editor_);
 }
 
-void KitPeriodBoxes::KeyboardTo(int index) {
-  if (index < 0 || index >= Count()) return;
-  if (drawn_.empty() || !boxes_[index].overlay)
-    return platform::forms::KeyboardToBoxSelected(form_.Control(boxes_[index].formBox));
-  // As a click on the drawn box: the host's own focus moves there too, off the control that asked.
+QWidget* KitPeriodBoxes::ReadyForKeyboard(int index) {
+  if (index < 0 || index >= Count()) return nullptr;
+  if (drawn_.empty() || !boxes_[index].overlay) return form_.Control(boxes_[index].formBox);
+  // As a click on the drawn box: the host's own focus moves there too, off the control that
+  // asked, so that the window given the keyboard back opens the overlay there.
   if (host_ && index < static_cast<int>(drawn_.size())) host_->SetFocusControl(drawn_[index]->GetId());
   Open(index);
-  platform::forms::KeyboardToBoxSelected(form_.Control(editor_));
+  return form_.Control(editor_);
+}
+
+void KitPeriodBoxes::KeyboardTo(int index) {
+  if (QWidget* box = ReadyForKeyboard(index)) platform::forms::KeyboardToBoxSelected(box);
+}
+
+void KitPeriodBoxes::RefuseIn(int index, const std::function<void()>& tell) {
+  QWidget* box = ReadyForKeyboard(index);
+  if (box == nullptr) {
+    if (tell) tell();
+    return;
+  }
+  platform::forms::RefuseIn(box, tell);
 }
 
 QRect KitPeriodBoxes::EditorPlace(int index) const {

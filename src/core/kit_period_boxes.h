@@ -14,6 +14,8 @@
 
 #include "uikit/dui_edit.h"
 
+class QWidget;
+
 namespace platform::forms {
 class Form;
 }
@@ -73,6 +75,10 @@ class KitPeriodBoxes {
   // After a refusal that names box `index`: the keyboard in it, its text selected (the
   // overlay opened over a drawn box, else the form box itself).
   void KeyboardTo(int index);
+  // A refusal that names box `index`: the keyboard in it as above before `tell` shows the
+  // message, so that the message gives it back there and a key typed as it closes replaces the
+  // refused text (platform::forms::RefuseIn).
+  void RefuseIn(int index, const std::function<void()>& tell);
   // The overlay hidden: what is typed into it or wheeled there from now on goes nowhere.
   void Close();
   // Moves box `index`, its twin, and the editor when it covers the box.
@@ -89,6 +95,9 @@ class KitPeriodBoxes {
 
  private:
   QRect EditorPlace(int index) const;
+  // The widget a refusal naming box `index` gives the keyboard to: the overlay, opened over a
+  // drawn box, else the form box; null for no box.
+  QWidget* ReadyForKeyboard(int index);
   void BoxChanged(int index);
 
   platform::forms::Form& form_;

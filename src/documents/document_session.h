@@ -71,7 +71,8 @@ class DocumentSession {
   void ChooseFundType(int index, const std::string& text);
   // The settlement direction of a loan settlement; none chosen: "请选择类型".
   std::optional<DocumentMessage> ChooseFundBalance(int index);
-  // The date picker: the three date boxes follow it.
+  // The date picker: the three date boxes follow it. Fields the calendar lacks (30 February)
+  // leave the entry without a date, the boxes showing the figures typed.
   void ChangeDate(const platform::DateTime& date);
   // A party chosen by name: its code, last document number and balance from
   // its counterparty table (the staff file number for 其他收入).

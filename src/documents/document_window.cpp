@@ -261,11 +261,11 @@ void DocumentsWindow::Say(const DocumentMessage& m) const {
                    : m.icon == MessageIcon::Error  ? platform::forms::kIconError
                                                    : 0;
   const auto tell = [&] { SayInGroupBox(*form_, core::KitGroup::Documents, m.text, 0, icon); };
-  // The keyboard goes to the box the message names, unless it is one that takes no typing
-  // (the number 开单 makes).
+  // The keyboard goes to the box the message names, also one that takes no typing (the number
+  // 开单 makes): a key typed after the message then changes no other box.
   const TextBox* named = std::find_if(std::begin(kTextBoxes), std::end(kTextBoxes),
                                       [&](const TextBox& box) { return m.box && box.text == m.box; });
-  if (named == std::end(kTextBoxes) || form_->ReadOnly(named->name))
+  if (named == std::end(kTextBoxes))
     tell();
   else
     platform::forms::RefuseIn(*form_, named->name, tell);
@@ -581,10 +581,13 @@ void DocumentsWindow::Wire() {
     }
     ShowLayout();
   });
+  // The 年, 月 and 日 boxes show the date box's figures, a day the calendar lacks too
+  // ("1985-02-30"): never beside them some of a date typed on the way there ("1985-02-3").
   form_->On(kDateBox, EventKind::Change, [this](Event&) {
-    if (quiet_ || form_->DateValue(kDateBox).IsEmpty()) return;  // a date being typed, or none
+    const platform::DateTime typed = platform::TypedDateFields(form_->Text(kDateBox));
+    if (quiet_ || typed.IsEmpty()) return;  // a date being typed, or none
     ReadEntry();
-    session_.ChangeDate(form_->DateValue(kDateBox));
+    session_.ChangeDate(typed);
     ShowEntry();
   });
   form_->On(kPartyBox, EventKind::Change, [this](Event&) {

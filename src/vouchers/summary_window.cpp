@@ -1,6 +1,7 @@
 #include "vouchers/summary_window.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPoint>
 #include <QRect>
@@ -147,6 +148,9 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   void MonthKey(Event& e);
   void HighlightMonth(int row);
   void TakeTypedMonth();
+  void MonthLeftForTheWindow();
+  // A refusal that names box `box`: said, the keyboard in that box, its text selected.
+  void Refuse(int box, const std::string& why);
   QRect MonthBoxOnScreen() const;
   void ShowCount(const std::string& text);
   void ShowNotice(const std::string& text);
@@ -184,6 +188,7 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   printing::LayoutFields layout_;
   platform::report::ReportHandle report_;
   bool quiet_ = false;      // the list changed by the window, not chosen by the operator
+  bool refusing_ = false;   // a refusal's message shows: the editor losing the keyboard to it takes nothing
   std::string shownMonth_;  // the month whose count and summaries show
   std::unique_ptr<core::DropListClosing> pickerClosing_;
   core::KitPeriodBoxes boxes_;
@@ -344,14 +349,23 @@ void SummaryWindow::TakeTypedMonth() {
   ShowMonthPicker(false);
   bool ok = false;
   const int month = QString::fromStdString(Box(kMonthBox)).toInt(&ok);
-  if (!ok || month < 1 || month > 12) {
-    boxes_.Close();  // first: the editor losing the keyboard to the message takes nothing again
-    Say(core::kWrongMonthMessage);
-    boxes_.KeyboardTo(kMonthBox);
-    return;
-  }
+  if (!ok || month < 1 || month > 12) return Refuse(kMonthBox, core::kWrongMonthMessage);
   form_->SetText(kSummaryBoxes[kMonthBox], std::to_string(month));
   if (Box(kMonthBox) != shownMonth_) ShowMonth();
+}
+
+// The month box's editor left for the window itself (Tab, a click on another drawn box or on
+// the page), once that move is done: what it took the editor to is undone by a refusal, which
+// brings the keyboard back to the month. Nothing when the month is back in its box already.
+void SummaryWindow::MonthLeftForTheWindow() {
+  const QWidget* editor = form_->Control(kSummaryEditor);
+  if (refusing_ || Box(kMonthBox) == shownMonth_ || (EditingMonth() && editor->hasFocus())) return;
+  TakeTypedMonth();
+}
+
+void SummaryWindow::Refuse(int box, const std::string& why) {
+  const core::QuietChange refusing(refusing_);
+  boxes_.RefuseIn(box, [&] { Say(why); });
 }
 
 QRect SummaryWindow::MonthBoxOnScreen() const {
@@ -427,7 +441,14 @@ void SummaryWindow::Wire() {
   form_->On(kSummaryEditor, EventKind::MouseDown, monthEditorClicked);
   form_->On(kSummaryEditor, EventKind::DoubleClick, monthEditorClicked);
   form_->On(kSummaryEditor, EventKind::FocusOut, [this](Event&) {
-    if (EditingMonth() && Box(kMonthBox) != shownMonth_) TakeTypedMonth();
+    if (refusing_ || !EditingMonth() || Box(kMonthBox) == shownMonth_) return;
+    // The window took the keyboard on its way to another drawn box (Tab, a click), which
+    // takes the editor there next: the month waits for that.
+    if (QApplication::focusWidget() == form_->Window()) {
+      QTimer::singleShot(0, form_->Control(kSummaryEditor), [this] { MonthLeftForTheWindow(); });
+      return;
+    }
+    TakeTypedMonth();
   });
   form_->On(kSummaryList, EventKind::Change, [this](Event&) {
     if (!quiet_) ShowStoredSummary();
@@ -604,11 +625,7 @@ void SummaryWindow::Summarise() {
   ShowNotice("");
   int refusedBox = -1;
   const core::Reading<SummaryRequest> request = SummaryRequest::Read(Boxes(), &refusedBox);
-  if (!request) {
-    Say(request.Refusal());
-    boxes_.KeyboardTo(refusedBox);  // the box named, not the pressed icon
-    return;
-  }
+  if (!request) return Refuse(refusedBox, request.Refusal());  // the box named, not the pressed icon
   std::string why;
   const std::optional<SummaryLines> lines =
       ReadMonthLines(context_.books, request->Key().year, request->Key().month, &why);
@@ -617,11 +634,7 @@ void SummaryWindow::Summarise() {
     return;
   }
   SummaryResult result = SummariseVouchers(*request, *lines, context_.day);
-  if (!result.message.empty()) {
-    Say(result.message);
-    boxes_.KeyboardTo(result.refusedBox);  // the box named, not the pressed icon
-    return;
-  }
+  if (!result.message.empty()) return Refuse(result.refusedBox, result.message);  // the box named, not the pressed icon
   computed_ = std::move(result.postings);
   Refresh();
 }

@@ -19,6 +19,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
+#include "platform/forms/refused_box.h"
 #include "platform/forms/runtime.h"
 #include "platform/fs/program_folder.h"
 #include "platform/grid/grid_control.h"
@@ -439,6 +440,13 @@ struct VoucherWindow {
 
   std::optional<VoucherId> Shown() const { return form->ListIndex(kNumberList) >= 0 ? shownId : std::nullopt; }
 
+  // A refusal about the voucher's lines (one another part of the program made): said, and the
+  // keyboard back in the grid, where a key typed as the message closes lands too, never in a
+  // header box.
+  void RefuseOnLines(const std::string& why) {
+    platform::forms::RefuseIn(form->Grid(kVoucherGrid), [&] { Say(why); });
+  }
+
   void SayAll(const VoucherCommandResult& r) {
     for (std::size_t i = 0; i < r.messages.size(); ++i)
       Say(r.messages[i], 0, r.error && i + 1 == r.messages.size() ? 16 : 0);
@@ -507,6 +515,7 @@ struct VoucherWindow {
       Say("凭证号不存在，请先保存");
       return;
     }
+    if (std::string why = LineCommandRefusal(lines); !why.empty()) return RefuseOnLines(why);
     const VoucherCommandResult r = ModifyVoucher(context.books, Header(), lines, *shown, context.operatorName);
     FollowTotals();
     SayAll(r);
@@ -556,10 +565,7 @@ struct VoucherWindow {
   }
 
   void InsertLine() {
-    if (std::string why = LineCommandRefusal(lines); !why.empty()) {
-      Say(why);
-      return;
-    }
+    if (std::string why = LineCommandRefusal(lines); !why.empty()) return RefuseOnLines(why);
     lines.emplace_back();
     ShowLines();
     Grid().setCurrent(Grid().rowCount() - 1, kNarrationColumn);
@@ -569,10 +575,7 @@ struct VoucherWindow {
   void DeleteLine() {
     const int index = Grid().currentRow() - kHeadingRows;
     if (index < 0 || index >= static_cast<int>(lines.size())) return;
-    if (std::string why = LineCommandRefusal(lines); !why.empty()) {
-      Say(why);
-      return;
-    }
+    if (std::string why = LineCommandRefusal(lines); !why.empty()) return RefuseOnLines(why);
     lines.erase(lines.begin() + index);
     FollowTotals();
   }

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,12 +32,20 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/grid/grid_control.h"
+#include "platform/grid/grid_model.h"
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
+#include "support/event_waits.h"
 #include "uikit/dui_button.h"
+#include "uikit/dui_check_box.h"
 #include "uikit/dui_edit.h"
+#include "uikit/dui_image_button.h"
 #include "vouchers/summary_window.h"
+#include "vouchers/voucher_kit_surface.h"
+#include "vouchers/voucher_layout.h"
+#include "vouchers/voucher_window.h"
 
 namespace {
 
@@ -79,6 +88,54 @@ class RefusalKeyboard : public e2e::ScreenProgramTest {
     x.Type(text);
     ASSERT_TRUE(BecomesTrue([&] { return form.Text(vouchers::kSummaryBoxes[box]) == text; }))
         << "box " << box << " holds " << form.Text(vouchers::kSummaryBoxes[box]);
+  }
+
+  // The type list clicked open and the type `downs` rows below its first picked by the keys.
+  void PickType(Form& form, int downs, const std::string& type) {
+    ASSERT_NO_FATAL_FAILURE(ClickControl(form, "单据类型选择框"));
+    ASSERT_TRUE(BecomesTrue([&] { return QApplication::activePopupWidget() != nullptr; })) << "no type list";
+    x.Key(XK_Home);
+    for (int i = 0; i < downs; ++i) x.Key(XK_Down);
+    x.Key(XK_Return);
+    ASSERT_TRUE(BecomesTrue([&] { return form.Text("单据类型选择框") == type; }))
+        << "the type is " << form.Text("单据类型选择框");
+  }
+
+  // 财务单据 opened by a click on its tile; null when it does not open or takes no keyboard.
+  Form* OpenDocumentsByHand() {
+    ClickDrawnOnScreen(MainWidget(), main->Tile(6));
+    Form* form = FormOnScreen(documents::kDocumentsWindowName);
+    if (form == nullptr || !BecomesTrue([&] { return e2e::KeyboardIn(x, form->Window()); })) return nullptr;
+    return form;
+  }
+
+  // The kit's boxes answered on the screen: the one whose text begins with `said` as a hand used
+  // to it answers, by Return with `typed` typed at once after it; the others by a click on the
+  // button `buttonFor` names. Each question is kept in `asked`.
+  platform::forms::ModalHandler ReturnThenTyped(const std::string& said, const std::string& typed,
+                                                std::vector<std::string>& asked,
+                                                std::function<std::string(const std::string&)> buttonFor) {
+    platform::forms::ModalHandler others = BoxesAnsweredOnTheScreen(std::move(buttonFor), asked);
+    return [this, said, typed, others, &asked](const platform::forms::ModalRequest& r) {
+      if (r.kind != platform::forms::ModalKind::KitMessageBox || r.text.rfind(said, 0) != 0) return others(r);
+      asked.push_back(r.text);
+      platform::forms::ModalAnswer answer;
+      answer.button = -1;  // answered on the screen
+      const QPointer<QWidget> box = e2e::OpenMessageBox();
+      if (!box || !BecomesTrue([&] { return e2e::KeyboardIn(x, box); })) {
+        ADD_FAILURE() << r.text << " never had the keyboard";
+        return answer;
+      }
+      x.Key(XK_Return);
+      x.Type(typed);
+      if (!BecomesTrue([&] { return !box || !box->isVisible(); })) ADD_FAILURE() << "Return left " << r.text << " open";
+      return answer;
+    };
+  }
+
+  static std::string FocusName() {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName().toStdString() : "none";
   }
 
   // Every message the program said: the kit's boxes answered on the screen, the others by
@@ -158,13 +215,7 @@ TEST_F(RefusalKeyboard, TheNextKeyTypedLandsInTheBoxTheRefusalNames) {
   // 付货款 picked in the type list by its keys, the party typed, then `amount` and 开单.
   const auto paymentDrawnUp = [this](const std::string& amount) {
     return [this, amount](Form& form) {
-      ASSERT_NO_FATAL_FAILURE(ClickControl(form, "单据类型选择框"));
-      ASSERT_TRUE(BecomesTrue([&] { return QApplication::activePopupWidget() != nullptr; })) << "no type list";
-      x.Key(XK_Home);
-      for (int i = 0; i < 4; ++i) x.Key(XK_Down);
-      x.Key(XK_Return);
-      ASSERT_TRUE(BecomesTrue([&] { return form.Text("单据类型选择框") == "付货款"; }))
-          << "the type is " << form.Text("单据类型选择框");
+      ASSERT_NO_FATAL_FAILURE(PickType(form, 4, "付货款"));
       ASSERT_NO_FATAL_FAILURE(TypeOver(form, "单位名称框", "安达公司"));
       ASSERT_NO_FATAL_FAILURE(TypeOver(form, "实际发生金额", amount));
       ASSERT_NO_FATAL_FAILURE(ClickControl(form, "按钮2"));  // 开单
@@ -368,6 +419,197 @@ TEST_F(RefusalKeyboard, TheSummaryMonthBoxEnteredTakesTheMonthTypedInPlaceOfItsO
   ClickDrawnOnScreen(MainWidget(), main->Link(8));
   EXPECT_TRUE(BecomesTrue([&] { return ran; })) << "凭证汇总 did not open";
   driver.DriveForm(vouchers::kSummaryWindowName, nullptr);
+}
+
+// 财务单据 with an amount typed, then 锁定: 是 saves the document, the save asks for its number
+// ("请填写单据编号"), and a hand answers Return and types "9" at once: the 9 goes to the number box
+// the message names, never into the amount. With 手工编号 ticked the box takes it; with the
+// numbers 开单 makes it takes no typing and stays empty. The window keeps its work; no sign-in.
+TEST_F(RefusalKeyboard, AfterTheLocksSaveAsksForTheNumberTheNextKeyGoesToTheNumberBox) {
+  SignInByKeys();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Form* form = OpenDocumentsByHand();
+  ASSERT_NE(form, nullptr) << "财务单据 did not open with the keyboard";
+  ASSERT_NO_FATAL_FAILURE(PickType(*form, 6, "日常报销"));
+  ASSERT_NO_FATAL_FAILURE(TypeOver(*form, "实际发生金额", "555"));
+  const QWidget* numberBox = form->Control("单据编号框");
+  struct Round {
+    const char* what;
+    bool byHand;
+    const char* number;  // what the number box holds after the key
+  };
+  for (const Round& round : {Round{"numbers made by 开单", false, ""}, Round{"numbers typed by hand", true, "9"}}) {
+    SCOPED_TRACE(round.what);
+    if (round.byHand) {
+      const uikit::DuiCheckBox* numbering = documents::OpenDocumentsNumberingBox();
+      ASSERT_NE(numbering, nullptr);
+      ClickDrawnOnScreen(form->Window(), *numbering);
+      ASSERT_TRUE(BecomesTrue([&] { return form->Checked("编号方式框"); })) << "手工编号 not ticked";
+    }
+    std::vector<std::string> asked;
+    {
+      const platform::forms::ScopedModalHandler answers(
+          ReturnThenTyped("请填写单据编号", "9", asked, [](const std::string&) { return "是"; }));
+      ClickDrawnOnScreen(MainWidget(), main->Tool(2));  // 锁定
+      ASSERT_TRUE(BecomesTrue([&] { return asked.size() >= 2 && e2e::OpenMessageBox() == nullptr; }))
+          << "said " << testing::PrintToString(asked);
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"是否保存当前单据？", "请填写单据编号"}));
+    EXPECT_TRUE(BecomesTrue([&] {
+      return e2e::KeyboardIn(x, form->Window()) && numberBox->hasFocus() && form->Text("单据编号框") == round.number;
+    })) << "the number box holds \""
+        << form->Text("单据编号框") << "\"; the keyboard is at " << e2e::KeyboardPlaceOf(x) << ", in " << FocusName();
+    testsupport::AfterARoundTrip();
+    EXPECT_EQ(form->Text("实际发生金额"), "555");
+    EXPECT_EQ(logins, 1) << "the lock went on to a sign-in";
+    SaveScreen(std::string("number_asked_at_the_lock_") + (round.byHand ? "by_hand" : "by_draw_up"));
+  }
+}
+
+// The voucher the documents made (the month's last, shown as the window opens): the hand types in
+// a cell of its first line, then asks 插入行, 删除行 or 修改 of it: "该凭证为系统自动生成，不能修改",
+// Return and a figure at once: the figure goes into that cell, the grid where the hand was and
+// what the message is about, never into a header box (附件).
+TEST_F(RefusalKeyboard, AfterAMadeVoucherIsRefusedTheNextKeyGoesBackToTheGrid) {
+  SignInByKeys();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  bool ran = false;
+  driver.DriveForm(vouchers::kVoucherWindowName, [&](Form& form) {
+    ran = true;
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
+    platform::grid::GridControl& grid = *form.Grid(vouchers::kVoucherGrid);
+    const int firstLine = 2;  // below the two heading rows
+    ASSERT_EQ(grid.model().text(firstLine, 24), "1") << "the voucher shown was not made by the documents";
+    vouchers::VoucherKitSurface* surface = vouchers::OpenVoucherSurface();
+    ASSERT_NE(surface, nullptr);
+    struct Command {
+      const char* what;
+      const uikit::DuiControl* drawn;
+      std::string typed;  // a figure of its own, not left in the cell by another
+    };
+    const std::vector<Command> commands{{"插入行", surface->Drawn("插入行"), "7"},
+                                        {"删除行", surface->Drawn("删除行"), "8"},
+                                        {"修改", surface->ImageButton(2), "6"}};
+    for (const Command& command : commands) {
+      SCOPED_TRACE(command.what);
+      ASSERT_NE(command.drawn, nullptr);
+      const std::vector<std::string> header = [&] {
+        std::vector<std::string> texts;
+        for (const char* box : vouchers::kHeaderBoxes) texts.push_back(form.Text(box));
+        return texts;
+      }();
+      const QPoint cell = grid.viewport()->mapToGlobal(grid.cellRect(firstLine, vouchers::kNarrationColumn).center());
+      HeldClick(cell);
+      ASSERT_TRUE(BecomesTrue([&] {
+        return grid.model().currentRow() == firstLine && grid.model().currentColumn() == vouchers::kNarrationColumn &&
+               e2e::KeyboardIn(x, form.Window()) && (grid.hasFocus() || grid.isEditing());
+      })) << "the cell took no keyboard; it is in "
+          << FocusName();
+      std::vector<std::string> asked;
+      {
+        const platform::forms::ScopedModalHandler answers(
+            ReturnThenTyped("该凭证为系统自动生成", command.typed, asked, [](const std::string&) { return "确认"; }));
+        ClickDrawnOnScreen(form.Window(), *command.drawn);
+        ASSERT_TRUE(BecomesTrue([&] { return !asked.empty() && e2e::OpenMessageBox() == nullptr; })) << "nothing said";
+      }
+      EXPECT_EQ(asked, std::vector<std::string>{"该凭证为系统自动生成，不能修改"});
+      // In the cell's editor, or in the cell once a move of the keyboard on its way back ended
+      // the edit.
+      EXPECT_TRUE(BecomesTrue([&] {
+        const std::optional<platform::grid::EditorText> editor = grid.editorText();
+        const std::string inCell = editor && editor->row == firstLine && editor->column == vouchers::kNarrationColumn
+                                       ? editor->text
+                                       : grid.model().text(firstLine, vouchers::kNarrationColumn);
+        return inCell.find(command.typed) != std::string::npos;
+      })) << command.typed
+          << " is not in the cell; the keyboard is in " << FocusName() << ", at " << e2e::KeyboardPlaceOf(x);
+      testsupport::AfterARoundTrip();
+      for (std::size_t i = 0; i < header.size(); ++i)
+        EXPECT_EQ(form.Text(vouchers::kHeaderBoxes[i]), header[i]) << vouchers::kHeaderBoxes[i];
+      SaveScreen(std::string("made_voucher_refused_") + command.what);
+      x.Key(XK_Escape);  // the cell's editor goes, its text with it
+      ASSERT_TRUE(BecomesTrue([&] { return !grid.isEditing(); }));
+    }
+  });
+  ClickDrawnOnScreen(MainWidget(), main->Tile(1));  // 会计凭证
+  EXPECT_TRUE(BecomesTrue([&] { return ran; })) << "the voucher window did not open";
+  driver.DriveForm(vouchers::kVoucherWindowName, nullptr);
+}
+
+// 科目汇总表's 月份 typed "1x" and left by Return, by Tab or by a click on 从第: "会计月份填写错误",
+// Return and "5" at once: the 5 takes the place of "1x" in 月份 whichever way it was left, and 从第
+// keeps what it held.
+TEST_F(RefusalKeyboard, AMonthThatIsNoneIsTypedOverInItsBoxHoweverItWasLeft) {
+  SignInByKeys();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  struct Leaving {
+    const char* what;
+    std::function<void(Form&)> leave;
+  };
+  const std::vector<Leaving> ways{
+      {"Return", [this](Form&) { x.Key(XK_Return); }},
+      {"Tab", [this](Form&) { x.Key(XK_Tab); }},
+      {"a click on 从第",
+       [this](Form& form) {
+         const vouchers::SummarySurface surface = vouchers::OpenSummarySurface();
+         HeldClick(e2e::ScreenMiddleOf(form.Window(), surface.boxes->Drawn(kFirstNumberBox)->GetRect()));
+       }},
+  };
+  for (const Leaving& way : ways) {
+    SCOPED_TRACE(way.what);
+    bool checked = false;
+    driver.DriveForm(vouchers::kSummaryWindowName, [&](Form& form) {
+      ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
+      const std::string month = vouchers::kSummaryBoxes[kMonthBox];
+      const std::string first = form.Text(vouchers::kSummaryBoxes[kFirstNumberBox]);
+      ASSERT_NO_FATAL_FAILURE(TypeIntoSummaryBox(form, kMonthBox, "1x"));
+      std::vector<std::string> asked;
+      {
+        const platform::forms::ScopedModalHandler answers(
+            ReturnThenTyped(core::kWrongMonthMessage, "5", asked, [](const std::string&) { return "确认"; }));
+        way.leave(form);
+        ASSERT_TRUE(BecomesTrue([&] { return !asked.empty() && e2e::OpenMessageBox() == nullptr; })) << "nothing said";
+      }
+      EXPECT_EQ(asked, std::vector<std::string>{core::kWrongMonthMessage});
+      EXPECT_TRUE(BecomesTrue([&] { return form.Text(month) == "5"; }))
+          << "月份 holds " << form.Text(month) << ", 从第 " << form.Text(vouchers::kSummaryBoxes[kFirstNumberBox])
+          << "; the keyboard is in " << FocusName();
+      testsupport::AfterARoundTrip();
+      EXPECT_EQ(form.Text(vouchers::kSummaryBoxes[kFirstNumberBox]), first);
+      SaveScreen(std::string("summary_month_refused_after_") + way.what);
+      checked = true;
+      x.Key(XK_Escape);
+    });
+    ClickDrawnOnScreen(MainWidget(), main->Link(8));  // 凭证汇总
+    EXPECT_TRUE(BecomesTrue([&] { return checked; })) << "科目汇总表 did not open";
+    driver.DriveForm(vouchers::kSummaryWindowName, nullptr);
+    ASSERT_TRUE(BecomesTrue([&] { return platform::forms::FindForm(vouchers::kSummaryWindowName) == nullptr; }));
+  }
+}
+
+// 财务单据's date box typed over by a hand: the 年, 月 and 日 boxes beside it show the figures it
+// holds, a day the calendar lacks too, never some of a date met on the way there ("1985-02-3" on
+// the way to "1985-02-30"); a text in no date's form leaves them as the date last showed them.
+TEST_F(RefusalKeyboard, TheBoxesBesideTheDateShowOneDate) {
+  SignInByKeys();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Form* form = OpenDocumentsByHand();
+  ASSERT_NE(form, nullptr) << "财务单据 did not open with the keyboard";
+  struct Typed {
+    const char* text;
+    std::vector<std::string> shown;  // 年, 月, 日
+  };
+  const std::vector<Typed> typed{{"1985-02-30", {"1985", "2", "30"}},
+                                 {"1985-02-28", {"1985", "2", "28"}},
+                                 {"19850230", {"1985", "2", "30"}},
+                                 {"abc", {"1985", "2", "30"}}};
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.text);
+    ASSERT_NO_FATAL_FAILURE(TypeOver(*form, "日期框", t.text));
+    EXPECT_EQ((std::vector<std::string>{form->Text("年编辑框"), form->Text("月编辑框"), form->Text("日编辑框")}),
+              t.shown);
+  }
+  SaveScreen("date_boxes_beside_a_date_that_is_none");
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QObject>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 #include <QTextEdit>
 #include <QWidget>
+#include <utility>
 
 #include "platform/forms/form.h"
 #include "platform/win/keyboard_place.h"
@@ -40,6 +45,41 @@ QString TextIn(const QWidget* box) {
 
 bool TakesInput(const QWidget* box) { return box != nullptr && box->isVisible() && box->isEnabled(); }
 
+// The first key that reaches the box while it still holds the refused text replaces that text,
+// whatever took its selection away meanwhile (the message's coming and going); a press in the
+// box, or the keyboard moved on by Tab or a click, ends that.
+class ReplaceOnFirstKey : public QObject {
+ public:
+  ReplaceOnFirstKey(QWidget* box, QString refused) : QObject(box), refused_(std::move(refused)) {
+    box->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->text().isEmpty()) return false;
+        if (TextIn(box) == refused_) SelectAllIn(box);
+        break;
+      case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::MouseFocusReason)
+          return false;
+        break;
+      }
+      case QEvent::MouseButtonPress: break;
+      default: return false;
+    }
+    box->removeEventFilter(this);
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QString refused_;
+};
+
 }  // namespace
 
 void KeyboardToBoxSelected(QWidget* box) {
@@ -52,10 +92,15 @@ void KeyboardToBoxSelected(QWidget* box) {
 
 void RefuseIn(QWidget* box, const std::function<void()>& tell) {
   const QPointer<QWidget> named(box);
-  // Selected before the message too: when the box already has its window's keyboard, a key
-  // typed as the message closes lands in it and replaces the refused text.
-  if (TakesInput(named)) SelectAllIn(named);
+  // The box is its window's focus before the message shows, its text selected: the message
+  // gives the keyboard back to it as it closes, so a key typed then lands in it and replaces
+  // the refused text, never in the box or button that had the keyboard before.
+  if (TakesInput(named)) {
+    named->setFocus(Qt::OtherFocusReason);
+    SelectAllIn(named);
+  }
   const QString refused = named ? TextIn(named) : QString();
+  if (TakesInput(named)) new ReplaceOnFirstKey(named, refused);
   if (tell) tell();
   if (!TakesInput(named)) return;
   // What was typed into the box meanwhile stays as typed, not selected for the next key.

@@ -12,7 +12,8 @@ namespace platform::forms {
 class Form;
 
 // `tell` shows the message (a box that gives the keyboard back where it was as it closes);
-// then the keyboard goes to `box`. A box that is gone, hidden or disabled by then is left be.
+// `box` is its window's focus while the message shows, and the keyboard goes to it after. A
+// box that is gone, hidden or disabled by then is left be.
 void RefuseIn(QWidget* box, const std::function<void()>& tell);
 void RefuseIn(Form& form, const std::string& box, const std::function<void()>& tell);
 

@@ -95,7 +95,11 @@ DateTime CurrentTime() {
   return MakeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
-DateTime ToDateTime(std::string_view text) {
+namespace {
+
+// The fields of a date (and time) text in one of the written forms, not yet checked against the
+// calendar; the empty value for a text in no such form.
+DateTime DateTimeFields(std::string_view text) {
   std::vector<Token> t;
   std::string tail;
   if (!Tokenize(text, t, tail)) return {};
@@ -119,10 +123,8 @@ DateTime ToDateTime(std::string_view text) {
     r.minute = t[4].value;
     r.second = t.size() == 6 ? t[5].value : 0;
   }
-  return r.IsValid() ? r : DateTime{};
+  return r;
 }
-
-namespace {
 
 std::string_view TrimmedDate(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -139,7 +141,12 @@ bool YearTypedShort(std::string_view trimmed) {
 
 }  // namespace
 
-DateTime ReadTypedDate(std::string_view text) {
+DateTime ToDateTime(std::string_view text) {
+  const DateTime r = DateTimeFields(text);
+  return r.IsValid() ? r : DateTime{};
+}
+
+DateTime TypedDateFields(std::string_view text) {
   const std::string_view trimmed = TrimmedDate(text);
   if (trimmed.empty()) return {};
   if (trimmed.size() == 8 && trimmed.find_first_not_of("0123456789") == std::string_view::npos) {
@@ -148,12 +155,17 @@ DateTime ReadTypedDate(std::string_view text) {
       for (std::size_t i = from; i < from + count; ++i) value = value * 10 + (trimmed[i] - '0');
       return value;
     };
-    return MakeDateTime(number(0, 4), number(4, 2), number(6, 2));
+    return DateTime{number(0, 4), number(4, 2), number(6, 2), 0, 0, 0};
   }
   // A date box or cell takes a day: a text with a time of day is no typed date.
   if (trimmed.find(':') != std::string_view::npos || trimmed.find("时") != std::string_view::npos) return {};
   if (YearTypedShort(trimmed)) return {};
-  return ToDateTime(trimmed);
+  return DateTimeFields(trimmed);
+}
+
+DateTime ReadTypedDate(std::string_view text) {
+  const DateTime r = TypedDateFields(text);
+  return r.IsValid() ? r : DateTime{};
 }
 
 std::string TypedDateRefusal(std::string_view what, std::string_view text, bool blankAllowed) {

@@ -41,6 +41,11 @@ DateTime ToDateTime(std::string_view text);
 // An unreadable or impossible text gives the empty value, never a date near it.
 DateTime ReadTypedDate(std::string_view text);
 
+// The year, month and day a text in one of those forms names, whether or not they make a
+// real date: "1985-02-30" gives 1985, 2 and 30, where ReadTypedDate gives none. The empty
+// value for a text in no such form ("abc", "1985-02", a time of day, a short year).
+DateTime TypedDateFields(std::string_view text);
+
 // Why a date box or cell named `what` cannot take `text`: "" when it reads as a
 // date (or is blank and `blankAllowed`), "请填写<what>" when it is blank, else a
 // message naming both (and, for a year of fewer than four digits, the year).

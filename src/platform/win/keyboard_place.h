@@ -20,6 +20,8 @@ class KeyboardPlace {
   // Gives the keyboard back to that window and widget, as far as they still
   // show; false when the window is gone or hidden (or there was none).
   bool GiveBack() const;
+  // The widget the keyboard goes back to (the window itself when none of its widgets had it).
+  QWidget* Target() const { return widget_ ? widget_.data() : window_.data(); }
 
  private:
   QPointer<QWidget> window_;

@@ -52,7 +52,8 @@ TEST_P(RefusedBox, TheNextKeysReplaceTheRefusedText) {
 INSTANTIATE_TEST_SUITE_P(RefusedBox, RefusedBox,
                          testing::Values(RefusalCase{"FromTheButton", false, "", "5", "5"},
                                          RefusalCase{"FromTheBox", true, "", "5", "5"},
-                                         RefusalCase{"TypedIntoTheBoxAsTheMessageCloses", true, "5", "6", "56"}),
+                                         RefusalCase{"TypedIntoTheBoxAsTheMessageCloses", true, "5", "6", "56"},
+                                         RefusalCase{"TypedAsTheMessageClosesAfterTheButton", false, "5", "6", "56"}),
                          [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -83,6 +83,30 @@ TEST(DateTime, ATypedDateIsTheDateTypedOrNone) {
   for (const Case& c : cases) EXPECT_EQ(platform::ReadTypedDate(c.text), c.expected) << c.text;
 }
 
+// What a text in a typed date's form names, a day the calendar lacks too; nothing for a text in
+// another form, never the fields of a date near it.
+TEST(DateTime, ATypedDatesFieldsAreTheFiguresTyped) {
+  struct Case {
+    const char* text;
+    DateTime expected;
+  } cases[] = {
+      {"1985-02-30", {1985, 2, 30, 0, 0, 0}},
+      {"19850230", {1985, 2, 30, 0, 0, 0}},
+      {"1985年2月30日", {1985, 2, 30, 0, 0, 0}},
+      {" 1985/13/01 ", {1985, 13, 1, 0, 0, 0}},
+      {"1985-03-20", MakeDateTime(1985, 3, 20)},
+      {"1985-02-3", MakeDateTime(1985, 2, 3)},
+      {"1985-02-", {}},
+      {"1985-02", {}},
+      {"1985-02-30x", {}},
+      {"1985-02-30 10:30", {}},
+      {"85-2-30", {}},
+      {"abc", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::TypedDateFields(c.text), c.expected) << c.text;
+}
+
 TEST(DateTime, ARefusedDateNamesTheBoxAndTheText) {
   EXPECT_EQ(platform::TypedDateRefusal("出差日期", "1985/3/20"), "");
   EXPECT_EQ(platform::TypedDateRefusal("出差日期", "abc"), "出差日期不是日期：“abc”，请按“2024-03-05”的样式填写");

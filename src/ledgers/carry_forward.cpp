@@ -8,6 +8,7 @@
 #include "core/typed_reading.h"
 #include "core/whole_number.h"
 #include "ledgers/balance_consolidation.h"
+#include "ledgers/line_groups.h"
 
 namespace ledgers {
 
@@ -36,18 +37,18 @@ bool ReplaceMonthRows(const core::UnitBooks& books, const std::string& path, con
 
 // The lines come first, so an account takes the 方向 of its first line: the
 // side of its account in the chart, whatever side a line or row was stored with.
+// The lines are grouped by 总账科目, 核算科目, 明细科目 and stored 方向 while
+// the table is walked; the groups then go to the balances in the order they
+// first came, so each account still meets its first line first.
 struct CarryAccumulators {
   core::ChartSides sides;
+  LineGroups<4> lines;
   BalanceAccumulator accounts{BalanceKey::Account};
   BalanceAccumulator details{BalanceKey::AccountAndDetail};
 
-  void AddLine(int lineYear, int lineMonth, std::string_view account, std::string_view carrying,
-               std::string_view detail, core::Money debit, core::Money credit, std::string_view direction, int year,
-               int month) {
-    if (lineYear != year || lineMonth > month) return;
-    const std::string_view side = sides.SideOf(account, carrying, direction);
-    if (!account.empty()) accounts.Add(account, {}, debit, credit, side);
-    if (!detail.empty()) details.Add(carrying, detail, debit, credit, side);
+  void AddLine(const PostedLineView& v, int year, int month) {
+    if (v.year != year || v.month > month) return;
+    lines.Add({v.account, v.carryingAccount, v.detail, v.direction}, v.debit, v.credit);
   }
   void AddCarried(BalanceAccumulator& to, BalanceRow row) const {
     row.direction = sides.SideOf(row.account, "", row.direction);
@@ -55,6 +56,12 @@ struct CarryAccumulators {
   }
   CarriedBalances Finish(const std::vector<BalanceRow>& accountRows, const std::vector<BalanceRow>& detailRows,
                          int year, int month) {
+    for (const LineGroups<4>::Group& group : lines.Groups()) {
+      const auto& [account, carrying, detail, direction] = group.texts;
+      const std::string_view side = sides.SideOf(account, carrying, direction);
+      if (!account.empty()) accounts.Add(account, {}, group.debit, group.credit, side);
+      if (!detail.empty()) details.Add(carrying, detail, group.debit, group.credit, side);
+    }
     for (const BalanceRow& row : accountRows)
       if (IsLastDecember(row, year)) AddCarried(accounts, row);
     for (const BalanceRow& row : detailRows)
@@ -84,13 +91,8 @@ CarryForwardResult CarryForwardBalances(const core::UnitBooks& books, int year, 
     const core::ScopedTable vouchers = books.Open(voucherTablePath);
     if (!vouchers) return fail(platform::TableErrorText(platform::TableLastReason(), voucherTablePath));
     // Summed while scanning, a year of lines is never held; only the blocks of the year are read.
-    const core::Reading<std::size_t> walk =
-        ForEachPostedLine(*vouchers,
-                          [&](const PostedLineView& v) {
-                            sums.AddLine(v.year, v.month, v.account, v.carryingAccount, v.detail, v.debit, v.credit,
-                                         v.direction, year, month);
-                          },
-                          {year, std::nullopt, std::nullopt});
+    const core::Reading<std::size_t> walk = ForEachPostedLine(
+        *vouchers, [&](const PostedLineView& v) { sums.AddLine(v, year, month); }, {year, std::nullopt, std::nullopt});
     if (!walk) return fail(walk.Refusal());
   }
   const core::Reading<std::vector<BalanceRow>> accountRows = ReadBalanceRows(books, accountPath, LastDecemberOf(year));

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/chart_sides.h"
 #include "ledgers/balance_tables.h"
+#include "ledgers/line_groups.h"
 #include "ledgers/posted_lines.h"
 #include "platform/table/record.h"
 #include "platform/text/text_ops.h"
@@ -43,41 +43,6 @@ bool HalfResult(const ledgers::BalanceAccumulator& half, BalanceSide* side) {
   }
   return side->debit.IsValid() && side->credit.IsValid() && side->balance.IsValid();
 }
-
-// The period's lines summed by account and the side each line was stored with, in the
-// order the accounts first come: the chart's side is then looked up once per account
-// instead of once per line of a year's walk.
-class LineSums {
- public:
-  struct Sum {
-    std::string account, storedSide;
-    Money debit, credit;
-  };
-
-  void Add(std::string_view account, std::string_view storedSide, Money debit, Money credit) {
-    key_.assign(account);
-    key_.push_back('\0');  // names never hold NUL, so the pair is unambiguous
-    key_.append(storedSide);
-    auto it = indexOf_.find(std::string_view(key_));
-    if (it == indexOf_.end()) {
-      it = indexOf_.emplace(key_, sums_.size()).first;
-      sums_.push_back({std::string(account), std::string(storedSide), Money(), Money()});
-    }
-    Sum& sum = sums_[it->second];
-    sum.debit += debit;
-    sum.credit += credit;
-  }
-  const std::vector<Sum>& Sums() const { return sums_; }
-
- private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
-  std::vector<Sum> sums_;
-  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> indexOf_;
-  std::string key_;  // the key being looked up, reused
-};
 
 }  // namespace
 
@@ -115,7 +80,9 @@ bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, co
   const platform::RecordKey key{
       period.year, report == BalanceReport::Month ? std::optional<std::int64_t>(period.month) : std::nullopt,
       std::nullopt};
-  LineSums sums;
+  // Summed by account and the side each line was stored with: the chart's side is
+  // then looked up once per account instead of once per line of a year's walk.
+  ledgers::LineGroups<2> sums;
   bool read = core::ReadChartSides(books, sides, error) &&
               books.ReadWholeIfPresent(
                   books.VoucherLines(),
@@ -124,14 +91,16 @@ bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, co
                         h,
                         [&](const ledgers::PostedLineView& line) {
                           if (!line.account.empty() && period.TakesLine(line.year, line.month))
-                            sums.Add(line.account, line.direction, line.debit, line.credit);
+                            sums.Add({line.account, line.direction}, line.debit, line.credit);
                         },
                         key));
                   },
                   error);
   // The year's lines first, so an account with lines this year takes its place from them.
-  for (const LineSums::Sum& sum : sums.Sums())
-    builder.Add(sum.account, sum.debit, sum.credit, sides.SideOf(sum.account, "", sum.storedSide));
+  for (const ledgers::LineGroups<2>::Group& sum : sums.Groups()) {
+    const auto& [account, storedSide] = sum.texts;
+    builder.Add(account, sum.debit, sum.credit, sides.SideOf(account, "", storedSide));
+  }
   if (read && period.TakesLastDecember())
     read = books.WalkIfPresent(
         books.AccountBalances(),

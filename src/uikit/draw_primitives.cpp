@@ -41,6 +41,12 @@ void SetClipPath(GpGraphics* g, GpPath* path, int mode) { GdipSetClipPath(g, pat
 
 void ResetClip(GpGraphics* g) { GdipResetClip(g); }
 
+ClipWithin::ClipWithin(GpGraphics* g) : g_(g) { saved_ = g != nullptr && GdipSaveGraphics(g, &state_) == Ok; }
+
+ClipWithin::~ClipWithin() {
+  if (saved_) GdipRestoreGraphics(g_, state_);
+}
+
 GpPath* BuildRoundRectPath(const KitRect& r, float c) {
   GpPath* path = nullptr;
   GdipCreatePath(FillModeAlternate, &path);
@@ -169,15 +175,17 @@ void RepairFrameBand(KitInstance& kit, int windowIndex, const KitRect& r, bool r
   if (!touches) return;
   GpGraphics* g = record->FrameGraphics;
   if (redrawFrame) {
-    SetClipRect(g, r, CombineReplace);
+    const ClipWithin band(g);
+    SetClipRect(g, r, CombineIntersect);
     DrawWindowFrame(kit, windowIndex, W, H, m, frameStyle);
-    ResetClip(g);
   }
   if (record->IsLayered() && m == 5) {
     const KitRect inner{float(m), float(m), float(W - 2 * m), float(H - 2 * m)};
-    SetClipRect(g, inner, CombineExclude);
-    GdipGraphicsClear(g, 0x00FFFFFF);
-    ResetClip(g);
+    {
+      const ClipWithin margin(g);
+      SetClipRect(g, inner, CombineExclude);
+      GdipGraphicsClear(g, 0x00FFFFFF);
+    }
     if (redrawFrame) DrawShadowRings(g, inner, frameStyle, 0);
   }
 }

@@ -15,6 +15,7 @@ namespace uikit {
 class KitInstance;
 
 constexpr int CombineReplace = 0;
+constexpr int CombineIntersect = 1;
 constexpr int CombineExclude = 4;
 
 // Border styles of DrawBorder; any other value is itself the pen colour.
@@ -26,6 +27,24 @@ platform::gdip::GpSolidFill* CreateSolidBrush(Argb colour);
 void SetClipRect(platform::gdip::GpGraphics* g, const KitRect& r, int combineMode);
 void SetClipPath(platform::gdip::GpGraphics* g, platform::gdip::GpPath* path, int combineMode);
 void ResetClip(platform::gdip::GpGraphics* g);
+
+// A part of a control's drawing held to a shape of its own (a rounded face, a text area) within
+// the clip it was drawn under, which is back once the scope ends. A control drawn inside
+// another's repaint is held to that repaint's rectangle: drawn whole, it would lay its
+// translucent face a second time over the pixels beyond (darker frames, bolder text) for the
+// next present to show.
+class ClipWithin {
+ public:
+  explicit ClipWithin(platform::gdip::GpGraphics* g);
+  ~ClipWithin();
+  ClipWithin(const ClipWithin&) = delete;
+  ClipWithin& operator=(const ClipWithin&) = delete;
+
+ private:
+  platform::gdip::GpGraphics* g_;
+  platform::gdip::GraphicsState state_ = 0;
+  bool saved_ = false;
+};
 
 // Four r x r arcs inside the rectangle, the right and bottom ones one pixel in.
 platform::gdip::GpPath* BuildRoundRectPath(const KitRect& r, float corner);

@@ -70,16 +70,15 @@ void DrawButtonFace(GpGraphics* g, const KitRect& rect, const std::string& capti
   AdjustRectF(1, 1, -2, -2, inner);
   KitRect textRect = inner;
   if (look == ButtonLook::Pressed) AdjustRectF(1, 1, 0, 0, textRect);
-  GpPath* clip = nullptr;
-  if (rounded) {
-    clip = BuildRoundClipPath(inner, 3);
-    SetClipPath(g, clip, CombineReplace);
-  }
-  FillRect(g, rect, colours.Fill);
-  FillGradientRect(g, rect, colours.GradientTop, colours.GradientBottom);
-  if (rounded) {
+  {
+    const ClipWithin face(g);
+    GpPath* clip = rounded ? BuildRoundClipPath(inner, 3) : nullptr;
+    if (clip) SetClipPath(g, clip, CombineIntersect);
+    FillRect(g, rect, colours.Fill);
+    FillGradientRect(g, rect, colours.GradientTop, colours.GradientBottom);
     if (clip) GdipDeletePath(clip);
-    ResetClip(g);
+  }
+  if (rounded) {
     DrawRoundRect(g, rect, 7, std::nullopt, colours.OuterFrame);
     DrawRoundRect(g, inner, 6, std::nullopt, colours.InnerFrame);
   } else {

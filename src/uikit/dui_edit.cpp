@@ -190,11 +190,13 @@ void DuiEdit::Paint(int windowIndex, int controlIndex, int paintFlag) {
     routine(windowIndex, controlIndex);
   }
   SetTextFormat();
-  SetClipRect(g, textArea_, CombineReplace);
-  if (!text_.empty()) FillRect(g, SelectionRect(), ColorToArgb(kSelectionColour, 155));
-  const RectF layout{textArea_.x + scrollOffset_, lineTop_, textExtent_.width, lineHeight_};
-  GdipDrawString(g, ShownText(), -1, font_.Get(), &layout, format_.Handle(), textBrush_);
-  ResetClip(g);
+  {
+    const ClipWithin text(g);
+    SetClipRect(g, textArea_, CombineIntersect);
+    if (!text_.empty()) FillRect(g, SelectionRect(), ColorToArgb(kSelectionColour, 155));
+    const RectF layout{textArea_.x + scrollOffset_, lineTop_, textExtent_.width, lineHeight_};
+    GdipDrawString(g, ShownText(), -1, font_.Get(), &layout, format_.Handle(), textBrush_);
+  }
   CompleteControlPaint(Kit(), windowIndex, controlIndex, rect, 0, paintFlag, 1);
   // The present covered the caret; a focused box shows it again at once
   // instead of leaving it off until the next blink.

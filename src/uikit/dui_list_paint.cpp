@@ -128,10 +128,10 @@ void DuiList::RenderRows(GpGraphics* g, const KitRect& body, float drawnHeight) 
       const KitRect text{box.x + box.width + 2, cell.y + 2, cell.width - 2 - box.width - 2 - indent, cell.height - 4};
       const std::string& value = k < row.Cells.size() ? row.Cells[k] : std::string();
       if (!value.empty()) {
-        SetClipRect(g, text, CombineReplace);
+        const ClipWithin held(g);
+        SetClipRect(g, text, CombineIntersect);
         DrawTextInRect(text, g, value, font_.Get(), row.TextColour != 0 ? row.TextColour : textColour_,
                        columns_[k].Alignment, kTrimmingEllipsisCharacter, 0, kFormatNoWrap, textEffect_);
-        ResetClip(g);
       }
       x += columnWidth + 1;
     }

@@ -237,12 +237,13 @@ void DrawSkinLayered(GpGraphics* g, const DuiImage& skin, const KitRect& r, int 
                      const GpImageAttributes* attributes, int blendEdges) {
   GpImage* image = skin.GetHandle();
   if (!image) return;
+  const ClipWithin skinArea(g);
   GpPath* path = nullptr;
   if (clipCorner != 0) {
     path = BuildRoundClipPath(r, clipCorner);
-    SetClipPath(g, path, CombineReplace);
+    SetClipPath(g, path, CombineIntersect);
   } else {
-    SetClipRect(g, r, CombineReplace);
+    SetClipRect(g, r, CombineIntersect);
   }
   const float W = float(skin.Width()), H = float(skin.Height());
   if (stretch == 1) {
@@ -270,7 +271,6 @@ void DrawSkinLayered(GpGraphics* g, const DuiImage& skin, const KitRect& r, int 
   } else {
     GdipDrawImageRectRect(g, image, r.x, r.y, W, H, 0, 0, W, H, UnitPixel, attributes);
   }
-  ResetClip(g);
   if (path) GdipDeletePath(path);
 }
 

@@ -18,6 +18,7 @@
 #include "app/main_window.h"
 #include "core/program_lifetime.h"
 #include "documents/document_window.h"
+#include "ledgers/general_ledger_window.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -25,8 +26,10 @@
 #include "program/x_session.h"
 #include "screen_checks.h"
 #include "support/event_waits.h"
+#include "support/test_support.h"
 #include "support/window_closing.h"
 #include "uikit/caption_button.h"
+#include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_window.h"
 #include "uikit/message_box.h"
@@ -165,6 +168,48 @@ class WindowDrag : public e2e::ScreenProgramTest {
     EXPECT_EQ(Shown(), expected) << "the border went on with the pointer after the release";
     SaveScreen("border_" + when);
   }
+
+  // Whether the window stands maximised on the work area, as the X server, the window manager
+  // and the program each have it.
+  bool StandsMaximised(const QWidget* window) const {
+    return e2e::FillsWorkArea(x, window) && window->isMaximized() &&
+           (!Manager() || e2e::MaximisedForTheManager(x, window));
+  }
+
+  // The maximised window's outermost rows and columns pressed and dragged 30 pixels by the held
+  // pointer in steps of 3, each released: it neither moves nor sizes, and stays maximised.
+  void DragEdgesOfMaximised(QWidget* window, const std::string& name) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(e2e::SettlesOnScreen(x, window));
+    ASSERT_TRUE(BecomesTrue([&] { return StandsMaximised(window); }))
+        << name << " is not maximised: " << e2e::PlacesOf(x, window);
+    const QRect r = window->geometry();  // the rows the program draws
+    struct Edge {
+      const char* name;
+      QPoint press, pull;
+    } edges[] = {{"bottom", QPoint(r.left() + r.width() / 2, r.bottom()), QPoint(0, 30)},
+                 {"bottom_upwards", QPoint(r.left() + r.width() / 3, r.bottom()), QPoint(0, -30)},
+                 {"top", QPoint(r.left() + r.width() / 3, r.top()), QPoint(0, 30)},
+                 {"left", QPoint(r.left(), r.top() + r.height() / 2), QPoint(30, 0)},
+                 {"right", QPoint(r.right(), r.top() + r.height() / 2), QPoint(-30, 0)},
+                 {"bottom_right_corner", QPoint(r.right(), r.bottom()), QPoint(-30, -30)}};
+    for (const Edge& edge : edges) {
+      SCOPED_TRACE(edge.name);
+      x.MovePointer(edge.press.x(), edge.press.y());
+      x.Press();
+      for (int k = 1; k <= 10; ++k) {
+        x.MovePointer(edge.press.x() + edge.pull.x() * k / 10, edge.press.y() + edge.pull.y() * k / 10);
+        testsupport::AfterARoundTrip();
+      }
+      x.Release();
+      testsupport::AfterARoundTrip();
+      // A window manager moves a window on its own; nothing says it has left one be.
+      if (Manager()) platform::forms::Delay(testsupport::kManagerQuietSpellMs);
+      EXPECT_TRUE(StandsMaximised(window)) << name << " moved or sized: " << e2e::PlacesOf(x, window);
+      SaveScreen("maximised_" + name + "_" + edge.name);
+      if (!StandsMaximised(window)) return;  // the next edges are no longer where they were
+    }
+  }
 };
 
 // A drag of (60, 40) moves the window by (60, 40), before and after 财务单据 was opened by a
@@ -253,6 +298,27 @@ TEST_F(WindowDrag, ABorderPullSizesTheWindowFromItsOwnPress) {
       PullBorder(pull.left, pull.by, std::string(pull.name) + (afterDocuments ? "_after_documents" : ""));
   }
   DragCaptionBy(QPoint(60, 40), "after_border_pulls");
+}
+
+// A maximised window stays put: the edge rows and columns of the maximised main window and of
+// 总分类账 (which opens maximised) pressed and dragged by a hand neither move nor size them.
+TEST_F(WindowDrag, AMaximisedWindowStaysPutUnderADragOfItsEdges) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* window = MainWidget();
+  ASSERT_TRUE(BecomesTrue([&] { return window->isActiveWindow(); }));
+  DragEdgesOfMaximised(window, "main");
+
+  bool driven = false;
+  driver.DriveForm(ledgers::kGeneralLedgerWindowName, [&](platform::forms::Form& form) {
+    driven = true;
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
+    DragEdgesOfMaximised(form.Window(), "ledger");
+    x.Key(XK_Escape);
+  });
+  ClickDrawnOnScreen(window, main->Link(1));  // 总分类账
+  ASSERT_TRUE(BecomesTrue([&] { return driven; })) << "总分类账 did not open";
+  EXPECT_TRUE(BecomesTrue([] { return platform::forms::FindForm(ledgers::kGeneralLedgerWindowName) == nullptr; }));
+  driver.DriveForm(ledgers::kGeneralLedgerWindowName, nullptr);
 }
 
 }  // namespace

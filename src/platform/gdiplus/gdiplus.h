@@ -456,6 +456,10 @@ GpStatus GdipResetClip(GpGraphics* graphics);
 GpStatus GdipGetClipBounds(GpGraphics* graphics, RectF* rect);
 GpStatus GdipGetClipBoundsI(GpGraphics* graphics, RectI* rect);
 GpStatus GdipIsClipEmpty(GpGraphics* graphics, int* result);
+// The clip and the rendering modes kept, and put back as they were: a restore also drops the
+// states saved after the one it names.
+GpStatus GdipSaveGraphics(GpGraphics* graphics, GraphicsState* state);
+GpStatus GdipRestoreGraphics(GpGraphics* graphics, GraphicsState state);
 
 // ---- brushes and pens ---------------------------------------------------------
 GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush);

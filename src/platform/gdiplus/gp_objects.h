@@ -118,6 +118,19 @@ class GpGraphics {
   TextRenderingHint textHint = TextRenderingHintSystemDefault;
   CompositingMode compositing = CompositingModeSourceOver;
   CompositingQuality compositingQuality = CompositingQualityDefault;
+  // States kept by GdipSaveGraphics, the newest last, each under the number it was given.
+  struct Saved {
+    GraphicsState number = 0;
+    std::optional<QRegion> clip;
+    SmoothingMode smoothing;
+    PixelOffsetMode pixelOffset;
+    InterpolationMode interpolation;
+    TextRenderingHint textHint;
+    CompositingMode compositing;
+    CompositingQuality compositingQuality;
+  };
+  std::vector<Saved> saved;
+  GraphicsState lastSaved = 0;
 
   bool antialias() const;
   // Vector drawing is shifted by half a pixel so that integer coordinates

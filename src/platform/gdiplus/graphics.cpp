@@ -1,6 +1,7 @@
 // Graphics objects: creation, rendering modes, clearing and the clip state.
 
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/gdiplus/gp_objects.h"
 #include "platform/gdiplus/graphics_painter.h"
@@ -136,6 +137,32 @@ GpStatus GdipGetClipBoundsI(GpGraphics* graphics, RectI* rect) {
 GpStatus GdipIsClipEmpty(GpGraphics* graphics, int* result) {
   if (!graphics || !result) return InvalidParameter;
   *result = graphics->clip && graphics->clip->isEmpty() ? 1 : 0;
+  return Ok;
+}
+
+GpStatus GdipSaveGraphics(GpGraphics* graphics, GraphicsState* state) {
+  if (!graphics || !state) return InvalidParameter;
+  const GraphicsState number = ++graphics->lastSaved;
+  graphics->saved.push_back({number, graphics->clip, graphics->smoothing, graphics->pixelOffset,
+                             graphics->interpolation, graphics->textHint, graphics->compositing,
+                             graphics->compositingQuality});
+  *state = number;
+  return Ok;
+}
+
+GpStatus GdipRestoreGraphics(GpGraphics* graphics, GraphicsState state) {
+  if (!graphics) return InvalidParameter;
+  auto& saved = graphics->saved;
+  const auto it = std::find_if(saved.begin(), saved.end(), [state](const auto& s) { return s.number == state; });
+  if (it == saved.end()) return InvalidParameter;
+  graphics->clip = it->clip;
+  graphics->smoothing = it->smoothing;
+  graphics->pixelOffset = it->pixelOffset;
+  graphics->interpolation = it->interpolation;
+  graphics->textHint = it->textHint;
+  graphics->compositing = it->compositing;
+  graphics->compositingQuality = it->compositingQuality;
+  saved.erase(it, saved.end());
   return Ok;
 }
 

@@ -4,7 +4,9 @@
 // past the drag distance while the press is still held. A press and its
 // release can reach the program together (a quick tap), and the release of a
 // press that opened another window reaches that window (or none, behind a modal
-// one): neither may leave a move waiting for the next drag.
+// one): neither may leave a move waiting for the next drag. A maximised or
+// minimised window stays put: no press moves or sizes it, as its system menu
+// offers neither.
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -64,6 +66,14 @@ Armed g_armed;
 // The window a held drag moves or sizes, until its button goes up wherever the release lands.
 HWND g_dragged = nullptr;
 
+// The work area holds a maximised window (or a full-screen one) and a minimised one is off the
+// screen: a drag of its edge rows would end that state, leaving the window hanging below the
+// task bar.
+bool StaysPut(const WindowObject* window) {
+  const QWidget* top = window->widget != nullptr ? window->widget->window() : nullptr;
+  return top == nullptr || (top->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
 bool IsTopLevelOf(HWND hwnd, const QObject* watched) {
   const QWidget* widget = LiveWidget(hwnd);
   return widget != nullptr && watched == widget->window();
@@ -108,6 +118,7 @@ void WatchPresses() {
 void ArmDrag(WindowObject* window, int hitTest) {
   if (window == nullptr) return;
   if (hitTest != HTCAPTION && !EdgesFromHitTest(hitTest)) return;
+  if (StaysPut(window)) return;
   WatchPresses();
   g_armed = Armed{window->handle, hitTest, LastMousePosition()};
 }
@@ -129,7 +140,7 @@ bool FollowArmedDrag(WindowObject* window, QPoint cursor, Qt::MouseButtons butto
 
 void StartDrag(WindowObject* window, Qt::Edges edges, QPoint from) {
   QWidget* top = window != nullptr && window->widget != nullptr ? window->widget->window() : nullptr;
-  if (top == nullptr) return;
+  if (top == nullptr || StaysPut(window)) return;
   if (!ProgramMovesWindows()) {
     // Only the window system can move a window here; what it does not take, the program follows.
     QWindow* handle = top->windowHandle();

@@ -223,3 +223,25 @@ TEST(GdipGradient, EmptyRectangleIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip narrowed inside a saved state is the clip it was once that state is restored; a restore
+// drops the states saved after it, and a state restored once names nothing more.
+TEST(GdipSavedGraphics, RestoreBringsBackTheClipOfItsSave) {
+  QImage image = Canvas(20, 20);
+  Graphics g(&image);
+  ASSERT_EQ(GdipSetClipRect(g, 0, 0, 10, 10, CombineModeReplace), Ok);
+  GraphicsState outer = 0, inner = 0;
+  ASSERT_EQ(GdipSaveGraphics(g, &outer), Ok);
+  ASSERT_EQ(GdipSetClipRect(g, 5, 5, 10, 10, CombineModeIntersect), Ok);
+  ASSERT_EQ(GdipSaveGraphics(g, &inner), Ok);
+  ASSERT_EQ(GdipResetClip(g), Ok);
+  ASSERT_EQ(GdipRestoreGraphics(g, outer), Ok);
+  GdipFillRectangle(g, MakeBrush(kRed).get(), 0, 0, 20, 20);
+  EXPECT_TRUE(SameArea(PaintedRegion(image), QRegion(0, 0, 10, 10)));
+  EXPECT_EQ(GdipRestoreGraphics(g, inner), InvalidParameter);
+  EXPECT_EQ(GdipRestoreGraphics(g, outer), InvalidParameter);
+}
+
+}  // namespace

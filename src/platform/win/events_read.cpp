@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/win/window_owners.h"
 
@@ -77,6 +78,12 @@ class EventsRead : public QObject, public QAbstractNativeEventFilter {
 
   std::uint64_t Input() const { return input_; }
 
+  int Watch(std::function<bool(const XNews&)> watch) {
+    watches_[++lastWatch_] = std::move(watch);
+    return lastWatch_;
+  }
+  void StopWatching(int watch) { watches_.erase(watch); }
+
   bool KeyboardMove(WId window) const {
     const auto last = grabFocus_.find(window);
     return last == grabFocus_.end() || !last->second;
@@ -89,20 +96,35 @@ class EventsRead : public QObject, public QAbstractNativeEventFilter {
     switch (event->response_type & 0x7f) {
       case XCB_MAP_NOTIFY: {
         const auto* map = static_cast<const xcb_map_notify_event_t*>(message);
-        if (map->event == map->window) mapped_[map->window] = true;
-        return false;
+        if (map->event != map->window) return false;
+        mapped_[map->window] = true;
+        return Tell({XNews::Kind::Mapped, map->window});
       }
       case XCB_UNMAP_NOTIFY: {
         const auto* unmap = static_cast<const xcb_unmap_notify_event_t*>(message);
-        if (unmap->event == unmap->window) mapped_[unmap->window] = false;
-        return false;
+        if (unmap->event != unmap->window) return false;
+        mapped_[unmap->window] = false;
+        return Tell({XNews::Kind::Unmapped, unmap->window});
       }
+      case XCB_REPARENT_NOTIFY: {
+        const auto* reparent = static_cast<const xcb_reparent_notify_event_t*>(message);
+        return reparent->event == reparent->window && Tell({XNews::Kind::Reparented, reparent->window});
+      }
+      case XCB_CONFIGURE_NOTIFY:
+        return Tell({XNews::Kind::Configured, static_cast<const xcb_configure_notify_event_t*>(message)->window});
       case XCB_DESTROY_NOTIFY: {
         const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
         mapped_.erase(destroyed->window);
         grabFocus_.erase(destroyed->window);
         if (keyboard_ == destroyed->window) keyboard_ = 0;
-        return false;
+        return Tell({XNews::Kind::Destroyed, destroyed->window});
+      }
+      case XCB_CLIENT_MESSAGE: {
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        const xcb_atom_t protocols = CachedAtom("WM_PROTOCOLS");
+        return protocols != XCB_NONE && client->type == protocols && client->format == 32 &&
+               client->data.data32[0] == CachedAtom("WM_DELETE_WINDOW") &&
+               Tell({XNews::Kind::CloseAsked, client->window});
       }
       case XCB_FOCUS_IN:
       case XCB_FOCUS_OUT: Focus(static_cast<const xcb_focus_in_event_t*>(message)); return false;
@@ -143,6 +165,20 @@ class EventsRead : public QObject, public QAbstractNativeEventFilter {
   }
 
  private:
+  // Every watch hears the news, also after one took the event; a watch may end itself or another
+  // as it hears it.
+  bool Tell(const XNews& news) {
+    std::vector<int> ids;
+    for (const auto& watch : watches_) ids.push_back(watch.first);
+    bool taken = false;
+    for (const int id : ids)
+      if (const auto watch = watches_.find(id); watch != watches_.end()) {
+        const std::function<bool(const XNews&)> hear = watch->second;  // the watch may end meanwhile
+        taken = hear(news) || taken;
+      }
+    return taken;
+  }
+
 #ifdef TAVRIN_HAVE_XCB
   static constexpr const char* kMark = "_TAVRIN_EVENTS_READ";
 
@@ -197,10 +233,17 @@ class EventsRead : public QObject, public QAbstractNativeEventFilter {
   std::map<WId, bool> grabFocus_;  // whether the last focus read for a window was a grab's
   WId keyboard_ = 0;
   std::uint64_t input_ = 0;
+  std::map<int, std::function<bool(const XNews&)>> watches_;
+  int lastWatch_ = 0;
 };
 
-EventsRead* Reader() {
+QPointer<EventsRead>& TheReader() {
   static QPointer<EventsRead> reader;
+  return reader;
+}
+
+EventsRead* Reader() {
+  QPointer<EventsRead>& reader = TheReader();
   if (!reader && QCoreApplication::instance()) reader = new EventsRead(QCoreApplication::instance());
   return reader;
 }
@@ -208,6 +251,16 @@ EventsRead* Reader() {
 }  // namespace
 
 void WatchEventsRead() { Reader(); }
+
+int WatchX(std::function<bool(const XNews&)> watch) {
+  EventsRead* reader = Reader();
+  return reader ? reader->Watch(std::move(watch)) : 0;
+}
+
+void StopWatchingX(int watch) {
+  // Never a new reader for it: the application may be going.
+  if (EventsRead* reader = TheReader()) reader->StopWatching(watch);
+}
 
 void AfterEventsRead(std::function<void()> then) {
   if (EventsRead* reader = Reader()) reader->Await(std::move(then));

@@ -1,6 +1,7 @@
 #pragma once
-// What the X server has told the program so far, as read off the connection in order, and a
-// wait for the rest of what it sent before now. A window manager takes several steps at once
+// The one reader of the X server's events: what the server has told the program so far, as read
+// off the connection in order, the news of the program's windows for those who watch them, and
+// a wait for the rest of what the server sent before now. A window manager takes several steps at once
 // (it hands the keyboard on, then unmaps the window it minimises; it raises a window as it maps
 // it): a step of the program that depends on the manager's other steps of the moment waits
 // until the events sent with the one at hand are read, by a mark asked of the server, which
@@ -17,6 +18,26 @@ namespace platform::win {
 // Starts reading the X server's events for the answers below (once; with the first window of
 // the layer, before any window of the program is mapped).
 void WatchEventsRead();
+
+// One X event about a window, as a watch hears it.
+struct XNews {
+  enum class Kind {
+    Mapped,      // a window of the program went on the screen (its own MapNotify)
+    Unmapped,    // it left the screen
+    Reparented,  // it went into a window manager's frame, or back to the root window
+    Configured,  // a window whose structure the program watches (a frame) moved or was resized
+    Destroyed,   // any window the program heard of was destroyed
+    CloseAsked,  // the window manager asks a window of the program to close (WM_DELETE_WINDOW)
+  };
+  Kind kind = Kind::Mapped;
+  WId window = 0;
+};
+
+// `watch` hears each piece of news from now on, once the answers below have taken the event in;
+// a watch answering true takes the event from Qt (a close request the program answers itself).
+// Off X nothing is heard. The number returned ends the watch.
+int WatchX(std::function<bool(const XNews&)> watch);
+void StopWatchingX(int watch);
 
 // Runs `then` once every X event the server sent before this call is read and handled: a mark
 // asked of the server comes back after them.

@@ -1,8 +1,6 @@
 #include "platform/win/framed_place.h"
 
 #ifdef TAVRIN_HAVE_XCB
-#include <QAbstractNativeEventFilter>
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QObject>
@@ -20,6 +18,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/win/events_read.h"
 #include "platform/win/x11_connection.h"
 #endif
 
@@ -43,33 +42,29 @@ namespace {
 // elsewhere than Qt believes hears its place as a manager tells it: a synthetic ConfigureNotify
 // in root coordinates. Only a frame standing whole around its window counts: one the manager
 // shrinks or grows to draw a minimise or a restore passes places the window never stands at.
-class FramedPlaces : public QObject, public QAbstractNativeEventFilter {
+class FramedPlaces : public QObject {
  public:
-  explicit FramedPlaces(QCoreApplication* app) : QObject(app) { app->installNativeEventFilter(this); }
+  explicit FramedPlaces(QCoreApplication* app) : QObject(app) {
+    watch_ = WatchX([this](const XNews& news) {
+      Heard(news);
+      return false;
+    });
+  }
+  ~FramedPlaces() override { StopWatchingX(watch_); }
 
-  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-    if (eventType != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    switch (event->response_type & 0x7f) {
-      case XCB_REPARENT_NOTIFY: {
-        const auto* reparent = static_cast<const xcb_reparent_notify_event_t*>(message);
-        if (reparent->event == reparent->window) Framed(reparent->window);
+  void Heard(const XNews& news) {
+    const auto id = xcb_window_t(news.window);
+    switch (news.kind) {
+      case XNews::Kind::Reparented: Framed(id); break;
+      case XNews::Kind::Mapped:
+        if (WindowOf(id)) CheckSoon(id);
         break;
-      }
-      case XCB_MAP_NOTIFY: {
-        const auto* map = static_cast<const xcb_map_notify_event_t*>(message);
-        if (map->event == map->window && WindowOf(map->window)) CheckSoon(map->window);
+      case XNews::Kind::Configured:
+        if (const auto frame = frames_.find(id); frame != frames_.end()) CheckSoon(frame->second);
         break;
-      }
-      case XCB_CONFIGURE_NOTIFY: {
-        const auto* configure = static_cast<const xcb_configure_notify_event_t*>(message);
-        if (const auto frame = frames_.find(configure->window); frame != frames_.end()) CheckSoon(frame->second);
-        break;
-      }
-      case XCB_DESTROY_NOTIFY: frames_.erase(static_cast<const xcb_destroy_notify_event_t*>(message)->window); break;
+      case XNews::Kind::Destroyed: frames_.erase(id); break;
       default: break;
     }
-    return false;
   }
 
  private:
@@ -181,6 +176,7 @@ class FramedPlaces : public QObject, public QAbstractNativeEventFilter {
 
   std::map<xcb_window_t, xcb_window_t> frames_;  // frame → the program's window in it
   std::set<xcb_window_t> due_;
+  int watch_ = 0;
 };
 
 #endif

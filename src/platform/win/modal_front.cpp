@@ -1,8 +1,6 @@
 #include "platform/win/modal_front.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -24,10 +22,6 @@
 #include "platform/win/window_manager.h"
 #include "platform/win/window_object.h"
 #include "platform/win/window_owners.h"
-
-#ifdef TAVRIN_HAVE_XCB
-#include "platform/win/x11_connection.h"
-#endif
 
 namespace platform::win {
 namespace {
@@ -302,54 +296,30 @@ void Activated(QWindow* now) {
 // close of a window that is not the waiting one (its ×, a task bar's menu), which would ask a
 // question of its own over the one waiting: the waiting one comes to the front instead. Read
 // off the X events themselves, since Qt delivers the program's own closes in the same form.
-class XEvents : public QAbstractNativeEventFilter {
- public:
-  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-#ifdef TAVRIN_HAVE_XCB
-    if (eventType != "xcb_generic_event_t") return false;
-    Waiting* waiting = Front();
-    if (waiting == nullptr) return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    switch (event->response_type & 0x7f) {
-      case XCB_UNMAP_NOTIFY:
-        if (const QWidget* top = TopLevelOf(WId(static_cast<const xcb_unmap_notify_event_t*>(message)->window)))
-          SeenOff(*waiting, top);
-        return false;
-      case XCB_MAP_NOTIFY:
-        if (const QWidget* top = TopLevelOf(WId(static_cast<const xcb_map_notify_event_t*>(message)->window)))
-          SeenOn(*waiting, top);
-        return false;
-      case XCB_CLIENT_MESSAGE: {
-        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-        const xcb_atom_t protocols = CachedAtom("WM_PROTOCOLS");
-        if (protocols == XCB_NONE || client->type != protocols || client->format != 32 ||
-            client->data.data32[0] != CachedAtom("WM_DELETE_WINDOW"))
-          return false;
-        QWidget* top = TopLevelOf(WId(client->window));
-        if (top == nullptr || MayTakeInput(top, waiting->window)) return false;
-        Feed(*waiting, EventOf(family::Kind::CloseRequested, top));
-        return true;
-      }
-      default: return false;
-    }
-#else
-    (void)eventType;
-    (void)message;
-    return false;
-#endif
+bool HeardOffX(const XNews& news) {
+  Waiting* waiting = Front();
+  QWidget* top = waiting ? TopLevelOf(news.window) : nullptr;
+  if (top == nullptr) return false;
+  switch (news.kind) {
+    case XNews::Kind::Unmapped: SeenOff(*waiting, top); return false;
+    case XNews::Kind::Mapped: SeenOn(*waiting, top); return false;
+    case XNews::Kind::CloseAsked:
+      if (MayTakeInput(top, waiting->window)) return false;
+      Feed(*waiting, EventOf(family::Kind::CloseRequested, top));
+      return true;
+    default: return false;
   }
-};
+}
 
 // The one observer of the family while a modal window waits: the program's events and the X
 // server's.
 class Guard : public QObject {
  public:
-  Guard() {
+  Guard() : watch_(WatchX(HeardOffX)) {
     qApp->installEventFilter(this);
-    qApp->installNativeEventFilter(&xEvents_);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* now) { Activated(now); });
   }
-  ~Guard() override { qApp->removeNativeEventFilter(&xEvents_); }
+  ~Guard() override { StopWatchingX(watch_); }
 
   bool eventFilter(QObject* object, QEvent* event) override {
     Waiting* waiting = Front();
@@ -370,7 +340,7 @@ class Guard : public QObject {
   }
 
  private:
-  XEvents xEvents_;
+  int watch_ = 0;
 };
 
 void Guarding(bool on) {

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -612,6 +613,114 @@ TEST_F(DesktopWindows, KeysTypedAsAWindowOpensReachIt) {
     EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "科目设置 did not open";
     driver.DriveForm(accounts::kAccountChartFormName, {});
   }
+}
+
+// How 科目设置 goes down with 一级科目编辑 and the main window, and how the user brings it back.
+struct ChartComingBack {
+  const char* name;
+  bool drawnMinimise;  // its drawn minimise button, else the minimise of its task-bar entry
+  enum Way { MainWindowEntry, AltTab, SettingsLink } way;
+};
+
+void PrintTo(const ChartComingBack& back, std::ostream* out) { *out << back.name; }
+
+class AChartComingBack : public DesktopWindows, public testing::WithParamInterface<ChartComingBack> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AChartComingBack,
+    testing::Values(ChartComingBack{"DrawnMinimiseMainWindowEntry", true, ChartComingBack::MainWindowEntry},
+                    ChartComingBack{"DrawnMinimiseAltTab", true, ChartComingBack::AltTab},
+                    ChartComingBack{"DrawnMinimiseSettingsLink", true, ChartComingBack::SettingsLink},
+                    ChartComingBack{"TaskBarMinimiseMainWindowEntry", false, ChartComingBack::MainWindowEntry},
+                    ChartComingBack{"TaskBarMinimiseAltTab", false, ChartComingBack::AltTab}),
+    [](const testing::TestParamInfo<ChartComingBack>& info) { return std::string(info.param.name); });
+
+// 科目设置 opened from 会计设置's menu, "12" typed in 一级科目编辑's 科目编号 (clicked by hand
+// first), the chart minimised and brought back (the main window's task-bar entry or Alt+Tab
+// under a window manager; a click on 会计设置 of the main window, which stays, without one),
+// "3" typed at once. The press on the chart's drawn minimise chose the chart: the 3 goes to its
+// grid and 科目编号 keeps "12". Minimised from its task-bar entry the chart was not chosen: the
+// editor has the keyboard again, and 科目编号 reads "123". Three rounds.
+TEST_P(AChartComingBack, TheKeyboardIsWhereTheUserWas) {
+  const ChartComingBack& back = GetParam();
+  if ((back.way == ChartComingBack::SettingsLink) == Manager())
+    GTEST_SKIP() << (Manager() ? "the main window goes down with the chart" : "task-bar entries and Alt+Tab");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* mainWindow = MainWidget();
+  ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow); }));
+  bool driven = false;
+  driver.DriveForm(accounts::kAccountChartFormName, [&](Form& chartForm) {
+    driven = true;
+    QWidget* chart = chartForm.Window();
+    Form* editor = nullptr;
+    ASSERT_TRUE(BecomesTrue([&] {
+      editor = platform::forms::FindForm(accounts::kAccountEditorFormName);
+      return editor && StackPlace(x, editor->Window()) >= 0 && StackPlace(x, chart) >= 0;
+    })) << "科目设置 opened without 一级科目编辑";
+    QWidget* editorWindow = editor->Window();
+    QWidget* numberBox = editor->Control("编号框");
+    ASSERT_NE(numberBox, nullptr);
+    int threesInTheGrid = 0;
+    QObject keys;
+    QObject::connect(chartForm.Grid("科目表"), &platform::grid::GridControl::keyPressed, &keys,
+                     [&](int virtualKey) { threesInTheGrid += virtualKey == '3'; });
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      ASSERT_TRUE(e2e::ClickWindowPointTakenIn(*editor, numberBox->mapTo(editorWindow, numberBox->rect().center())));
+      ASSERT_TRUE(BecomesTrue([&] { return KeyboardIn(x, editorWindow) && numberBox->hasFocus(); }))
+          << "the click on 科目编号 left the keyboard at " << e2e::KeyboardPlaceOf(x);
+      x.Key(XK_a, false, true);
+      x.Key(XK_BackSpace);
+      x.Type("12");
+      ASSERT_TRUE(BecomesTrue([&] { return editor->Text("编号框") == "12"; }))
+          << "科目编号 holds \"" << editor->Text("编号框") << "\"";
+
+      if (back.drawnMinimise) {
+        ASSERT_TRUE(e2e::ClickMinimiseButtonByHand(x, chart));
+      } else {
+        ASSERT_TRUE(e2e::SettlesOnScreen(x, chart));
+        x.MinimiseAsTaskBar(chart->winId());
+      }
+      ASSERT_TRUE(BecomesTrue([&] {
+        return MinimisedOnScreen(chart) && MinimisedOnScreen(editorWindow) &&
+               (!Manager() || MinimisedOnScreen(mainWindow));
+      })) << "the family did not go down: the chart is "
+          << e2e::UpOrDownOf(x, chart) << "; the main window is " << e2e::UpOrDownOf(x, mainWindow);
+      // A manager takes the family down itself and the program minimises the others after it:
+      // down for good before the user turns back to it.
+      EXPECT_FALSE(BecomesTrue([&] { return !MinimisedOnScreen(chart) || !MinimisedOnScreen(editorWindow); },
+                               testsupport::kManagerQuietSpellMs))
+          << "it came back by itself: the chart is " << e2e::UpOrDownOf(x, chart);
+      SaveScreen(std::string("desk_chart_down_") + back.name + "_" + std::to_string(round));
+
+      switch (back.way) {
+        case ChartComingBack::MainWindowEntry: x.ActivateAsTaskBar(mainWindow->winId()); break;
+        case ChartComingBack::AltTab: x.AltKey(XK_Tab); break;
+        case ChartComingBack::SettingsLink: ClickDrawnOnScreen(mainWindow, main->Link(7)); break;
+      }
+      ASSERT_TRUE(BecomesTrue([&] {
+        return StackPlace(x, chart) >= 0 && StackPlace(x, editorWindow) >= 0 && MappedAbove(x, chart, mainWindow);
+      })) << "the family did not come back: the chart is "
+          << e2e::UpOrDownOf(x, chart) << "; the main window is " << e2e::UpOrDownOf(x, mainWindow);
+      const int threesBefore = threesInTheGrid;
+      x.Type("3");
+      if (back.drawnMinimise) {
+        EXPECT_TRUE(BecomesTrue([&] { return threesInTheGrid > threesBefore && KeyboardIn(x, chart); }))
+            << "the 3 did not reach the chart's grid; the keyboard is at " << e2e::KeyboardPlaceOf(x) << " in "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(editor->Text("编号框"), "12");
+      } else {
+        EXPECT_TRUE(BecomesTrue([&] { return editor->Text("编号框") == "123" && KeyboardIn(x, editorWindow); }))
+            << "科目编号 holds \"" << editor->Text("编号框") << "\"; the keyboard is at " << e2e::KeyboardPlaceOf(x);
+        EXPECT_EQ(threesInTheGrid, threesBefore);
+      }
+      SaveScreen(std::string("desk_chart_back_") + back.name + "_" + std::to_string(round));
+    }
+    editor->SetText("编号框", "");  // nothing typed left to ask about at the close
+  });
+  ASSERT_TRUE(ClickMenuItem(e2e::ScreenMiddleOf(mainWindow, main->Link(7).GetRect()), {"科目设置"}))
+      << "the menu of 会计设置 showed no 科目设置";
+  EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "科目设置 did not open";
 }
 
 // 总分类账 waiting, minimised from its task-bar entry twenty times: each time it takes the main

@@ -37,6 +37,7 @@ void BringAllBack(Step& step, WindowId asked) {
   }
   state.members.clear();
   state.phase = Phase::Up;
+  state.comingBack = true;
   state.asked = asked;
   state.keyboardMovedTo = 0;
   state.lastMapped = 0;
@@ -119,6 +120,7 @@ Step Next(State state, const Event& event) {
     case Kind::KeyboardMoved:
       if (!event.blocked) {
         now.keyboardMovedTo = 0;
+        if (event.own && now.phase == Phase::Up && !now.comingBack) now.keyboard = event.window;
       } else if (now.phase == Phase::Up) {
         now.keyboardMovedTo = event.window;
         step.actions.push_back({Do::AwaitEvents, event.window, {}});
@@ -136,6 +138,9 @@ Step Next(State state, const Event& event) {
       break;
     case Kind::UserInput: BringAllBack(step, event.window); break;
     case Kind::CloseRequested: BringAllBack(step, 0); break;
+    // The user chose that window, also by a caption button that takes no keyboard of its own.
+    case Kind::Pressed: now.keyboard = event.window; break;
+    case Kind::BroughtBack: now.comingBack = false; break;
   }
   return step;
 }

@@ -23,6 +23,11 @@
 //                           hand the keyboard on before it takes the window it minimises off
 //                           the screen (xfwm4): that move is no request to come back.
 //
+// Where the keyboard goes as the family comes back: to the window of the waiting one's own
+// (itself, or one it owns: a chart's editor) the user chose last, by a press on it (its drawn
+// caption buttons too) or by the keyboard's move to it while the family was up; moves made while
+// a way back is under way are the manager's as it maps the windows, not the user's.
+//
 // Without a window manager the family never leaves Up: a minimised window is off the screen
 // until the program brings it back, and nothing else goes down with it. Windows are named by
 // an opaque number; what the driver knows of them (shown, blocked, the windows on the screen)
@@ -57,6 +62,10 @@ struct State {
   WindowId keyboardMovedTo = 0;
   // ComingBack: the window of the family the manager mapped last.
   WindowId lastMapped = 0;
+  // The window of its own that has the keyboard again when the family comes back (0: the
+  // waiting one), and whether a way back is asked for and not made yet.
+  WindowId keyboard = 0;
+  bool comingBack = false;
 };
 
 enum class Kind {
@@ -69,6 +78,8 @@ enum class Kind {
   EventsRead,           // the events the server sent up to the last AwaitEvents are read
   UserInput,            // a press or key of the user's on a window the waiting one blocks
   CloseRequested,       // the manager asks a window the waiting one blocks to close
+  Pressed,              // the user pressed on a window of the waiting one's own
+  BroughtBack,          // the way back asked for by BringAllBack is made
 };
 
 struct Event {
@@ -78,6 +89,7 @@ struct Event {
   WindowId window = 0;
   bool shown = true;     // Unmapped: the program still shows the window (the manager took it off)
   bool blocked = false;  // KeyboardMoved: a window the waiting one blocks
+  bool own = false;      // KeyboardMoved: a window of the waiting one's own (no popup, no box)
   // EventsRead: the window the keyboard is in by the events read (0: none of the program's),
   // and whether the waiting window is on the screen by them.
   bool waitingMapped = true;
@@ -91,7 +103,8 @@ struct Event {
 enum class Do {
   TakeDown,      // minimise `windows` (lowest first) after the waiting window
   BringAllBack,  // `windows` (the members, in the order they went down) back, `window` (the
-                 // one asked for, or none) above them and the waiting one on top with the keyboard
+                 // one asked for, or none) above them and the waiting one on top, the keyboard in
+                 // the state's `keyboard` as the way back is made (BroughtBack)
   RaiseOnTop,    // a window brought back was mapped: raise `window` (the asked one) and the waiting one
   AwaitEvents,   // ask the server for a mark after the events it sent so far (EventsRead)
   KeepState,     // the waiting window's state now is the one it comes back in

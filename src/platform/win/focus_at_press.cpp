@@ -2,43 +2,70 @@
 // hears of the press (Qt's click focus); for the parts that take no keyboard the
 // widget that had it before gets it back.
 #include <QApplication>
+#include <QEvent>
 #include <QHash>
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/win/keyboard_place.h"
+#include "platform/win/window_owners.h"
 
 namespace platform::win {
 namespace {
 
-// Per window, the widget inside it that had the keyboard when the window itself took it.
-QHash<const QWidget*, QPointer<QWidget>>& FocusBeforeWindow() {
-  static QHash<const QWidget*, QPointer<QWidget>> before;
+struct FocusBefore {
+  QPointer<QWidget> widget;  // null: the window never had the keyboard in a widget of its own
+};
+
+// Per window, the widget inside it that had the keyboard as the last press reached it, read
+// before Qt's click focus moved it (the press reaches the window's native window first).
+QHash<const QWidget*, FocusBefore>& FocusBeforePress() {
+  static QHash<const QWidget*, FocusBefore> before;
   return before;
+}
+
+class FocusAtPressWatch : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress || !event->spontaneous() || watched->isWidgetType()) return false;
+    const auto* handle = qobject_cast<const QWindow*>(watched);
+    if (QWidget* top = handle ? TopLevelOf(handle) : nullptr) FocusBeforePress().insert(top, {top->focusWidget()});
+    return false;
+  }
+};
+
+// The first widget of the window's tab order that takes the keyboard, where the window's
+// activation puts it when no widget of its own had it yet.
+QWidget* FirstTabStop(QWidget* window) {
+  for (QWidget* next = window->nextInFocusChain(); next && next != window; next = next->nextInFocusChain())
+    if (next->window() == window && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus))
+      return next;
+  return nullptr;
 }
 
 }  // namespace
 
 void NoteFocusChanges() {
-  static bool noting = false;
-  if (noting || qApp == nullptr) return;
-  noting = true;
-  QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
-    if (now == nullptr || !now->isWindow()) return;
-    if (old && old != now && old->window() == now)
-      FocusBeforeWindow().insert(now, old);
-    else
-      FocusBeforeWindow().remove(now);
-  });
-  QObject::connect(qApp, &QObject::destroyed, [] { noting = false; });
+  static QPointer<FocusAtPressWatch> watch;
+  if (watch || qApp == nullptr) return;
+  watch = new FocusAtPressWatch;
+  watch->setParent(qApp);
+  qApp->installEventFilter(watch);
 }
 
 void KeepFocusAtPress(QWidget* window) {
   if (window == nullptr) return;
   window = window->window();
-  if (QApplication::focusWidget() != window) return;
-  const QPointer<QWidget> before = FocusBeforeWindow().value(window);
-  if (before && before->window() == window && before->isVisible() && before->isEnabled())
+  // The press put the keyboard in the window itself, or will as the window becomes active (a
+  // press on a window not active yet, without a window manager).
+  if (window->focusWidget() != window) return;
+  const auto it = FocusBeforePress().constFind(window);
+  if (it == FocusBeforePress().constEnd()) return;
+  QWidget* before = it->widget;
+  if (before == nullptr) before = FirstTabStop(window);
+  if (before && before != window && before->window() == window && before->isVisible() && before->isEnabled())
     before->setFocus(Qt::OtherFocusReason);
 }
 

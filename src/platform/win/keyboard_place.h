@@ -71,8 +71,10 @@ void TakeKeyboardWhileShown(QWidget* window);
 
 // A press on a part of a window that takes no keyboard (a caption button): the
 // keyboard goes back to the widget of that window that had it before the press
-// gave it to the window itself. NoteFocusChanges starts the bookkeeping (once,
-// for every window) and must run before such a press.
+// gave it to the window itself, or to the first of its tab order when none had it
+// yet (a window pressed before it was ever active, as its activation would).
+// NoteFocusChanges starts the bookkeeping (once, for every window) and must run
+// before such a press.
 void NoteFocusChanges();
 void KeepFocusAtPress(QWidget* window);
 

@@ -44,13 +44,7 @@ struct Waiting {
   Qt::WindowStates state;
   family::State family;
   std::vector<Member> members;  // on the screen when it last went down, lowest in the stack first
-  // The window of its own that held the keyboard last (itself, or one it owns: a chart's
-  // editor), which has it again when the family comes back.
-  QPointer<QWidget> keyboard;
-  // Its way back is asked for and not made yet: the keyboard's moves meanwhile are the
-  // manager's as it maps the windows (the one asked for from the task bar), not the user's.
-  bool comingBack = false;
-  int marksAwaited = 0;  // waits for the events read (AwaitEvents) not over yet
+  int marksAwaited = 0;         // waits for the events read (AwaitEvents) not over yet
 };
 
 // The modal windows waiting, the newest (the one in front) last.
@@ -134,23 +128,26 @@ std::vector<family::WindowId> OthersOnScreen(Waiting& waiting) {
   return ids;
 }
 
-// Where the keyboard goes when the waiting window comes back: to the window of its own that
-// held it last, or that asked for it last while it was not on the screen yet.
+// Where the keyboard goes when the waiting window comes back: to the window of its own the
+// user chose last (family::State::keyboard), or that asked for it last while it was not on the
+// screen yet.
 QWidget* KeyboardPlaceOf(const Waiting& waiting) {
   QWidget* window = waiting.window;
-  const QWidget* held = waiting.keyboard;
-  if (held && held->isVisible() && BelongsTo(held, window)) return waiting.keyboard;
+  QWidget* held = WindowOf(waiting.family.keyboard);
+  if (held && held->isVisible() && BelongsTo(held, window)) return held;
   for (QWidget* owned : OwnedWindows(window, [](const QWidget* w) { return w->isVisible(); }))
     if (AskedLastForKeyboard(owned)) return owned;
   return window;
 }
+
+void Feed(Waiting& waiting, const family::Event& event);
 
 // The family back on the screen in the order it went down, `asked` (the window the user
 // brought back or turned to) above the others, the waiting window on top with the keyboard.
 void BringAllBack(QWidget* asked, const std::vector<Member>& members) {
   Waiting* waiting = Front();
   if (waiting == nullptr) return;
-  waiting->comingBack = false;
+  Feed(*waiting, family::Event::Of(family::Kind::BroughtBack));
   const QPointer<QWidget> window = waiting->window;
   const Qt::WindowStates state = waiting->state;
   for (const Member& member : members)
@@ -188,8 +185,6 @@ void BringAllBackSoon(QWidget* asked, std::vector<Member> members) {
   });
 }
 
-void Feed(Waiting& waiting, const family::Event& event);
-
 // The events the X server sent with a keyboard move are read: where the keyboard is by them.
 void AwaitEvents(Waiting& waiting) {
   ++waiting.marksAwaited;
@@ -216,7 +211,6 @@ void Feed(Waiting& waiting, const family::Event& event) {
         std::vector<Member> members;
         for (family::WindowId id : action.windows)
           if (const Member* member = MemberOf(waiting, id)) members.push_back(*member);
-        waiting.comingBack = true;
         BringAllBackSoon(WindowOf(action.window), std::move(members));
         break;
       }
@@ -284,12 +278,25 @@ void Activated(QWindow* now) {
   if (now == nullptr || waiting == nullptr) return;
   QWidget* top = TopLevelOf(now);
   if (top == nullptr || top->isMinimized() || !IsKeyboardMove(top->internalWinId())) return;
-  if (FamilyWindow(top) && BelongsTo(top, waiting->window) && waiting->family.phase == family::Phase::Up &&
-      !waiting->comingBack)
-    waiting->keyboard = top;
   family::Event event = EventOf(family::Kind::KeyboardMoved, top);
   event.blocked = !MayTakeInput(top, waiting->window);
+  event.own = FamilyWindow(top) && BelongsTo(top, waiting->window);
   Feed(*waiting, event);
+}
+
+// A key typed in a window the waiting one blocks while the waiting one shows (a manager gives
+// the keyboard to the window asked for from the task bar before the program hands it on, and
+// Alt+Tab may stop on the main window): the user typed at the family on the screen, so the window
+// of its own the keyboard comes back to asks for it at once, and the key goes on there. A key
+// typed while the waiting window is off the screen only brings the family back.
+bool AskForTheTyping(const Waiting& waiting) {
+  QWidget* window = waiting.window;
+  if (window == nullptr || !window->isVisible() || window->isMinimized() || !MappedReadOffX(window->internalWinId()))
+    return false;
+  QWidget* place = KeyboardPlaceOf(waiting);
+  if (place->isMinimized()) return false;
+  TakeKeyboard(place);
+  return true;
 }
 
 // What the X server tells of the program's windows: their mappings, and the window manager's
@@ -330,11 +337,19 @@ class Guard : public QObject {
       return false;
     }
     // The user's input only: what the program sends itself goes where it is sent.
-    if (!event->spontaneous() || !IsInput(event->type()) || MayTakeInput(widget->window(), waiting->window))
+    if (!event->spontaneous() || !IsInput(event->type())) return false;
+    QWidget* top = widget->window();
+    if (MayTakeInput(top, waiting->window)) {
+      // A press on a window of its own chooses it, also on a caption button that takes no
+      // keyboard (a drawn minimise): the keyboard is there when the family comes back.
+      if (event->type() == QEvent::MouseButtonPress && FamilyWindow(top) && BelongsTo(top, waiting->window))
+        Feed(*waiting, EventOf(family::Kind::Pressed, top));
       return false;
+    }
     if (SendOnTypedAhead(widget, event)) return true;  // typed for a window on its way to the screen
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
-      Feed(*waiting, EventOf(family::Kind::UserInput, widget->window()));
+      Feed(*waiting, EventOf(family::Kind::UserInput, top));
+    if (event->type() == QEvent::KeyPress && AskForTheTyping(*waiting) && SendOnTypedAhead(widget, event)) return true;
     event->accept();  // a shortcut override taken here keeps the key from any shortcut
     return true;
   }

@@ -21,7 +21,9 @@ using platform::win::family::State;
 using platform::win::family::Step;
 using platform::win::family::WindowId;
 
-constexpr WindowId kMain = 1, kWaiting = 2, kRoster = 3;
+// The main window, the waiting window (科目设置's chart, 总分类账), 花名册, and 一级科目编辑: a
+// window the chart owns, which waits with it.
+constexpr WindowId kMain = 1, kWaiting = 2, kRoster = 3, kEditor = 4;
 
 Event Unmapped(WindowId window, std::vector<WindowId> others = {}, bool shown = true) {
   Event event = Event::Of(Kind::Unmapped, window);
@@ -32,7 +34,8 @@ Event Unmapped(WindowId window, std::vector<WindowId> others = {}, bool shown = 
 Event Mapped(WindowId window) { return Event::Of(Kind::Mapped, window); }
 Event KeyboardTo(WindowId window) {
   Event event = Event::Of(Kind::KeyboardMoved, window);
-  event.blocked = window != kWaiting;
+  event.own = window == kWaiting || window == kEditor;
+  event.blocked = !event.own;
   return event;
 }
 // The events sent with the last keyboard move read, the keyboard in `keyboard` by them.
@@ -193,6 +196,86 @@ const std::vector<Order>& Orders() {
        Phase::Up},
   };
   return orders;
+}
+
+// Where the keyboard goes as the family comes back (the way back made: BroughtBack), by orders
+// of 科目设置 with its editor: "12" typed in the editor, the chart minimised and brought back.
+struct KeyboardOrder {
+  const char* name;
+  bool managed;
+  std::vector<Event> events;
+  WindowId keyboard;  // the window of its own given the keyboard back
+};
+
+const std::vector<KeyboardOrder>& KeyboardOrders() {
+  const Event pressed = Event::Of(Kind::Pressed, kWaiting), back = Event::Of(Kind::BroughtBack);
+  // Typed in the editor, then the chart's drawn minimise pressed (the manager's click-to-focus
+  // moves the keyboard to the chart too) and the family down.
+  const std::vector<Event> drawnMinimise{KeyboardTo(kEditor),
+                                         pressed,
+                                         KeyboardTo(kWaiting),
+                                         MinimisedByItsButton({kMain, kEditor}),
+                                         Unmapped(kWaiting, {}, false),
+                                         KeyboardTo(kEditor),
+                                         Unmapped(kEditor),
+                                         Unmapped(kMain)};
+  // Typed in the editor, then the chart minimised from its task-bar entry (xfwm4's order).
+  const std::vector<Event> taskBarMinimise{KeyboardTo(kEditor), KeyboardTo(kMain), Unmapped(kWaiting, {kMain, kEditor}),
+                                           EventsRead(kMain),   Unmapped(kEditor), Unmapped(kMain)};
+  // Back by the main window's entry: the manager maps the family and gives the editor the
+  // keyboard on its way, before the events are read.
+  const std::vector<Event> mainEntry{
+      KeyboardTo(kMain), Mapped(kMain), Mapped(kWaiting), Mapped(kEditor), KeyboardTo(kEditor),
+      EventsRead(kMain), back};
+  // Back by Alt+Tab, which picks the editor.
+  const std::vector<Event> altTab{Mapped(kEditor), KeyboardTo(kEditor), Mapped(kWaiting),
+                                  Mapped(kMain),   EventsRead(kEditor), back};
+  const auto then = [](std::vector<Event> first, const std::vector<Event>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+  };
+  static const std::vector<KeyboardOrder> orders{
+      {"a press on its drawn minimise chose the chart: the main window's entry gives it the keyboard back", true,
+       then(drawnMinimise, mainEntry), kWaiting},
+      {"a press on its drawn minimise chose the chart: Alt+Tab to the editor gives it the keyboard back", true,
+       then(drawnMinimise, altTab), kWaiting},
+      {"a press on its drawn minimise chose the chart, though the manager's click-to-focus never came", true,
+       then({KeyboardTo(kEditor), pressed, MinimisedByItsButton({kMain, kEditor}), Unmapped(kWaiting, {}, false),
+             Unmapped(kEditor), Unmapped(kMain)},
+            mainEntry),
+       kWaiting},
+      {"without a window manager: the drawn minimise, then a press on the main window (会计设置)", false,
+       then({KeyboardTo(kEditor), pressed, MinimisedByItsButton({kMain, kEditor}), Unmapped(kWaiting, {}, false),
+             Unmapped(kEditor, {}, false), Event::Of(Kind::UserInput, kMain)},
+            {back}),
+       kWaiting},
+      {"a task-bar minimise: the main window's entry gives the editor the keyboard back", true,
+       then(taskBarMinimise, mainEntry), kEditor},
+      {"a task-bar minimise: Alt+Tab gives the editor the keyboard back", true, then(taskBarMinimise, altTab), kEditor},
+      {"the keyboard's moves while a way back is under way are the manager's",
+       true,
+       {KeyboardTo(kEditor), Event::Of(Kind::UserInput, kMain), KeyboardTo(kWaiting), back},
+       kEditor},
+  };
+  return orders;
+}
+
+TEST(FamilySteps, TheFamilyComesBackTypingWhereTheUserWas) {
+  for (const KeyboardOrder& order : KeyboardOrders()) {
+    SCOPED_TRACE(order.name);
+    State state;
+    state.managed = order.managed;
+    state.waiting = kWaiting;
+    bool broughtBack = false;
+    for (const Event& event : order.events) {
+      state = Next(state, event).state;
+      broughtBack = broughtBack || event.kind == Kind::BroughtBack;
+    }
+    ASSERT_TRUE(broughtBack);
+    EXPECT_EQ(int(state.phase), int(Phase::Up));
+    EXPECT_FALSE(state.comingBack);
+    EXPECT_EQ(state.keyboard, order.keyboard);
+  }
 }
 
 TEST(FamilySteps, EachOrderOfEventsEndsWhereTheUserLeftTheFamily) {

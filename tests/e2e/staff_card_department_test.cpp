@@ -185,22 +185,29 @@ TEST_F(StaffCardDepartment, ATypedDepartmentIsStoredOrNamedNeverDropped) {
   }
 }
 
-// Keys typed with no wait after Tab onto 部门: the first opens the department tree, and every
-// one reaches the department's name, so Return takes the department they spell. Rounds of
-// two names in turn: the keys race the tree's opening.
+// Keys typed with no wait on 部门, reached by Tab from 婚况 or by a click: the first opens the
+// department tree, and every one reaches the department's name, so Return takes the department
+// they spell. Rounds of the two in turn (two clicks in a row at one place would be a double
+// click): the keys race the tree's opening.
 TEST_F(StaffCardDepartment, KeysTypedAsTheTreeOpensAllReachIt) {
   struct Case {
+    bool byTab;  // else a click on the cell
     const char* typed;
     const char* department;
     const char* path;
   };
-  const Case cases[] = {{"行政财务", "行政财务部", "本部\\行政财务部"}, {"木工", "木工车间", "本部\\木工车间"}};
+  const Case cases[] = {{true, "行政财务", "行政财务部", "本部\\行政财务部"},
+                        {false, "木工", "木工车间", "本部\\木工车间"}};
   ASSERT_NO_FATAL_FAILURE(OpenNewCard());
   for (int round = 1; round <= 6; ++round) {
     const Case& c = cases[round % 2];
     SCOPED_TRACE(std::string("round ") + std::to_string(round) + ", " + c.typed);
-    ASSERT_TRUE(ClickCell(kMarriedRow, kMarriedColumn));
-    x.Key(XK_Tab);
+    if (c.byTab) {
+      ASSERT_TRUE(ClickCell(kMarriedRow, kMarriedColumn));
+      x.Key(XK_Tab);
+    } else {
+      ASSERT_TRUE(ClickCell(kDepartmentRow, kDepartmentColumn));
+    }
     x.Type(c.typed);
     x.Key(XK_Return);
     EXPECT_TRUE(BecomesTrue([&] {

@@ -1,8 +1,10 @@
 // The department of a new staff card, reached by Tab and typed with real keys (XTEST): a
-// key in the 部门 cell opens the department tree and finds the department typed; 保存
-// stores its whole path. A text in the 部门 cell that names no department of the tree is
-// refused naming 部门, never dropped in silence. Runs on a bare X server; screenshots go
-// into build/test-output/e2e.
+// key in the 部门 cell opens the department tree and finds the department typed, also with
+// the keys typed at once; 保存 stores its whole path. A text in the 部门 cell that names no
+// department of the tree is refused naming 部门, never dropped in silence. A click in the
+// open tree picks a department, Esc closes the tree before the card, and after the card's
+// own 新建 the keys fill the card. Runs on a bare X server and under openbox and xfwm4;
+// screenshots go into build/test-output/e2e.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 

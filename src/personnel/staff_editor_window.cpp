@@ -36,6 +36,7 @@
 #include "platform/grid/grid_model.h"
 #include "platform/grid/grid_print.h"
 #include "platform/grid/grid_types.h"
+#include "platform/win/keyboard_place.h"
 #include "platform/win/tab_chain.h"
 #include "uikit/kit_color.h"
 #include "uikit/kit_input.h"
@@ -61,6 +62,7 @@ const std::pair<int, const char*> kMenuCommands[] = {
 constexpr int kTabKey = 9;  // Windows key codes, as key events report them
 constexpr int kReturnKey = 13;
 constexpr int kBackspaceKey = 8;
+constexpr int kEscapeKey = 27;
 const char* const kPopUps[] = {kCardDateBox, kCardComboBox, kCardMemoBox, kCardDepartmentTree};
 
 struct StaffEditor : CardWindow {
@@ -265,10 +267,14 @@ struct StaffEditor : CardWindow {
 
   // ---- moves that replace the card ----
 
+  // A blank card, typed into from its first field as one just opened: the keyboard leaves the
+  // tool button that was clicked.
   void NewCard() {
     if (!MayReplaceCard()) return;
     LoadCardLayout();
     holders.number.clear();
+    SetCurrentCardCell(Grid(), 2, 2);
+    platform::win::KeyboardTo(&Grid());
   }
 
   void Step(int by) {
@@ -415,14 +421,20 @@ struct StaffEditor : CardWindow {
   }
 
   void CloseEditor(const char* name) {
+    if (name == std::string(kCardDepartmentTree)) departmentTyped.clear();
     form->SetVisible(name, false);
     form->Focus(kStaffCardGrid);
   }
 
   // Tab (Shift+Tab back) and Return leave a pop-up editor, whose text is stored as it is
   // typed, for the next field of the card, as they leave a cell of a grid that takes typed
-  // values. In the multi-line box of a clause Return starts a new line.
+  // values. In the multi-line box of a clause Return starts a new line. Esc closes the editor
+  // and stays on its cell: the window closes only on an Esc typed on the card itself.
   bool LeaveEditor(const char* name, int key, int modifiers) {
+    if (key == kEscapeKey && modifiers == Qt::NoModifier) {
+      CloseEditor(name);
+      return true;
+    }
     const bool tab = key == kTabKey, back = (modifiers & Qt::ShiftModifier) != 0;
     if (!tab && !(key == kReturnKey && name != std::string(kCardMemoBox))) return false;
     if (name == std::string(kCardDepartmentTree)) TakeTypedDepartment();
@@ -534,6 +546,9 @@ void Wire(Form* form, const std::shared_ptr<StaffEditor>& editor, bool newRecord
   form->On(kCardMemoBox, EventKind::Change, [editor](Event&) { editor->Commit(editor->form->Text(kCardMemoBox)); });
   form->On(kCardMemoBox, EventKind::DoubleClick, [editor](Event&) { editor->CloseEditor(kCardMemoBox); });
   form->On(kCardDepartmentTree, EventKind::Change, [editor](Event& e) { editor->DepartmentChosen(e.index); });
+  // A click picks the department under it, also the one the tree already points at (its name
+  // typed), which changes no current item.
+  form->On(kCardDepartmentTree, EventKind::Click, [editor](Event& e) { editor->DepartmentChosen(e.index); });
   for (const auto& [command, caption] : kMenuCommands)
     form->On("菜单" + std::to_string(command), EventKind::Menu,
              [editor, command = command](Event&) { editor->Command(command); });

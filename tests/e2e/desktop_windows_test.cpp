@@ -723,6 +723,41 @@ TEST_P(AChartComingBack, TheKeyboardIsWhereTheUserWas) {
   EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "科目设置 did not open";
 }
 
+// 科目设置 clicked in 会计设置's menu and "1234" typed at once, before the program has taken the
+// click in: the keys reach the menu, or the main window as the menu closes, while the chart and
+// its editor 一级科目编辑 open and ask for the keyboard; all four land in the editor's 科目编号.
+// Eight rounds: the keys race the menu's close and the manager's hand-over of the keyboard.
+TEST_F(DesktopWindows, KeysTypedAtOnceAfterAMenuItemReachTheWindowItOpens) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  QWidget* mainWindow = MainWidget();
+  const QPoint settings = e2e::ScreenMiddleOf(mainWindow, main->Link(7).GetRect());  // 会计设置
+  for (int round = 1; round <= 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow); })) << "the main window lost the keyboard";
+    bool driven = false;
+    driver.DriveForm(accounts::kAccountChartFormName, [&](Form&) {
+      driven = true;
+      Form* editor = nullptr;
+      ASSERT_TRUE(BecomesTrue([&] {
+        editor = platform::forms::FindForm(accounts::kAccountEditorFormName);
+        return editor && StackPlace(x, editor->Window()) >= 0;
+      })) << "一级科目编辑 did not open";
+      std::string number;
+      EXPECT_TRUE(BecomesTrue([&] {
+        number = editor->Text("编号框");
+        return KeyboardIn(x, editor->Window()) && number == "1234";
+      })) << "科目编号 holds \""
+          << number << "\"" << (KeyboardIn(x, editor->Window()) ? "" : ", without the keyboard") << "; "
+          << e2e::KeyboardPlaceOf(x);
+      if (number != "1234") SaveScreen("desk_typed_after_the_menu_" + std::to_string(round));
+      editor->SetText("编号框", "");  // nothing typed left to ask about at the close
+    });
+    ASSERT_TRUE(ClickMenuItem(settings, {"科目设置"}, "1234")) << "the menu of 会计设置 showed no 科目设置";
+    EXPECT_TRUE(BecomesTrue([&] { return driven; })) << "科目设置 did not open";
+    driver.DriveForm(accounts::kAccountChartFormName, {});
+  }
+}
+
 // 总分类账 waiting, minimised from its task-bar entry twenty times: each time it takes the main
 // window down and both stay down until its entry brings them back, it above the main window
 // with the keyboard. The manager hands the keyboard on before it takes the window off the

@@ -177,7 +177,8 @@ void ScreenProgramTest::HeldClick(QPoint at) {
   platform::forms::Delay(150);
 }
 
-bool ScreenProgramTest::ClickMenuItem(QPoint opener, const std::vector<std::string>& path) {
+bool ScreenProgramTest::ClickMenuItem(QPoint opener, const std::vector<std::string>& path,
+                                      const std::string& typedAtOnce) {
   platform::forms::ModalHandler handler = platform::forms::SetModalHandler({});
   bool handlerBack = false, clicked = false;
   auto putHandlerBack = [&] {
@@ -210,7 +211,9 @@ bool ScreenProgramTest::ClickMenuItem(QPoint opener, const std::vector<std::stri
     walker.stop();
     putHandlerBack();
     clicked = true;
-    HeldClick(at);
+    if (typedAtOnce.empty()) return HeldClick(at);
+    x.Click(at.x(), at.y());
+    x.Type(typedAtOnce);
   });
   walker.start(100);
   HeldClick(opener);

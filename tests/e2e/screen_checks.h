@@ -59,8 +59,9 @@ class ScreenProgramTest : public ProgramTest {
   // An item of the popup menu a click at `opener` opens: the item's groups followed by the
   // pointer and the item clicked. The test's modal handler is set aside while the menu is
   // open (it would answer the menu in place of the hand) and is back before the item is
-  // clicked (it answers what the item opens). True when the item was clicked.
-  bool ClickMenuItem(QPoint opener, const std::vector<std::string>& path);
+  // clicked (it answers what the item opens). True when the item was clicked. `typedAtOnce`:
+  // keys typed right after the item's click, before the program has taken the click in.
+  bool ClickMenuItem(QPoint opener, const std::vector<std::string>& path, const std::string& typedAtOnce = {});
   // The open form of that name once the screen shows its window (a loaded machine may take a
   // while to build one); null when none does within `ms`.
   platform::forms::Form* FormOnScreen(const std::string& name, int ms = testsupport::kWaitGuardMs) const;

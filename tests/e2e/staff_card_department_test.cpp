@@ -1,13 +1,19 @@
 // The department of a new staff card, reached by Tab and typed with real keys (XTEST): a
-// key in the 部门 cell opens the department tree and finds the department typed; 保存
-// stores its whole path. A text in the 部门 cell that names no department of the tree is
-// refused naming 部门, never dropped in silence. Runs on a bare X server; screenshots go
-// into build/test-output/e2e.
+// key in the 部门 cell opens the department tree and finds the department typed, also with
+// the keys typed at once; 保存 stores its whole path. A text in the 部门 cell that names no
+// department of the tree is refused naming 部门, never dropped in silence. A click in the
+// open tree picks a department, Esc closes the tree before the card, and after the card's
+// own 新建 the keys fill the card. Runs on a bare X server and under openbox and xfwm4;
+// screenshots go into build/test-output/e2e.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QString>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -27,8 +33,11 @@
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
+#include "support/event_waits.h"
+#include "typed_work_steps.h"
 #include "uikit/dui_image_button.h"
 #include "uikit/dui_window_registry.h"
+#include "uikit/message_box.h"
 #include "window_controls.h"
 
 namespace {
@@ -42,16 +51,22 @@ namespace editing = personnel::editing;
 constexpr int kCardNumberRow = 1, kCardNumberColumn = 1;
 constexpr int kMarriedRow = 3, kMarriedColumn = 1;  // 婚况, the field before 部门
 constexpr int kDepartmentRow = 3, kDepartmentColumn = 3;
+constexpr int kNameRow = 1, kNameColumn = 3;
 
 class StaffCardDepartment : public e2e::ScreenProgramTest {
  protected:
-  // The program on its main window, the departments 本部 › 木工车间 and 本部 › 漆工车间 in
-  // the tree, and a new card opened from the roster by hand.
+  // The program on its main window, the departments 本部 › 木工车间, 漆工车间, 行政部 and
+  // 行政财务部 in the tree, and a new card opened from the roster by hand.
   void OpenNewCard() {
     ASSERT_NO_FATAL_FAILURE(Start());
     std::string why;
-    ASSERT_TRUE(personnel::SaveDepartmentTree(
-        Files(), {{"本部", 0, 0, 1, 1}, {"木工车间", 0, 0, 2, 2}, {"漆工车间", 0, 0, 3, 2}}, &why))
+    ASSERT_TRUE(personnel::SaveDepartmentTree(Files(),
+                                              {{"本部", 0, 0, 1, 1},
+                                               {"木工车间", 0, 0, 2, 2},
+                                               {"漆工车间", 0, 0, 3, 2},
+                                               {"行政部", 0, 0, 4, 2},
+                                               {"行政财务部", 0, 0, 5, 2}},
+                                              &why))
         << why;
     ClickDrawnOnScreen(MainWidget(), main->Tile(4));
     ASSERT_TRUE(BecomesTrue([] { return personnel::OpenRosterForm() != nullptr; })) << "人事档案 did not open";
@@ -101,6 +116,21 @@ class StaffCardDepartment : public e2e::ScreenProgramTest {
     ASSERT_TRUE(BecomesTrue([&] {
       return Grid().model().currentRow() == kDepartmentRow && Grid().model().currentColumn() == kDepartmentColumn;
     })) << "Tab did not reach 部门";
+  }
+
+  QTreeWidget* Tree() const { return qobject_cast<QTreeWidget*>(card->Control(editing::kCardDepartmentTree)); }
+  bool TreeOpen() const { return card->Visible(editing::kCardDepartmentTree); }
+  std::string DepartmentCell() const { return editing::StaffCardCellText(kDepartmentRow + 1, kDepartmentColumn + 1); }
+
+  // A real click on the open tree's department of that name.
+  void ClickDepartment(const std::string& name) {
+    const QList<QTreeWidgetItem*> items =
+        Tree()->findItems(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1) << name;
+    Tree()->scrollToItem(items.front());
+    platform::forms::ProcessEvents();
+    const QPoint at = Tree()->viewport()->mapToGlobal(Tree()->visualItemRect(items.front()).center());
+    x.Click(at.x(), at.y());
   }
 
   // The stored record's field, "?" when no record has that number.
@@ -155,6 +185,114 @@ TEST_F(StaffCardDepartment, ATypedDepartmentIsStoredOrNamedNeverDropped) {
     EXPECT_EQ(Stored(c.number, "部门"), c.stored);
     if (&c != &cases[std::size(cases) - 1]) ASSERT_NO_FATAL_FAILURE(ClickTool(*card, "新建"));
   }
+}
+
+// Keys typed with no wait on 部门, reached by Tab from 婚况 or by a click: the first opens the
+// department tree, and every one reaches the department's name, so Return takes the department
+// they spell. Rounds of the two in turn (two clicks in a row at one place would be a double
+// click): the keys race the tree's opening.
+TEST_F(StaffCardDepartment, KeysTypedAsTheTreeOpensAllReachIt) {
+  struct Case {
+    bool byTab;  // else a click on the cell
+    const char* typed;
+    const char* department;
+    const char* path;
+  };
+  const Case cases[] = {{true, "行政财务", "行政财务部", "本部\\行政财务部"},
+                        {false, "木工", "木工车间", "本部\\木工车间"}};
+  ASSERT_NO_FATAL_FAILURE(OpenNewCard());
+  for (int round = 1; round <= 6; ++round) {
+    const Case& c = cases[round % 2];
+    SCOPED_TRACE(std::string("round ") + std::to_string(round) + ", " + c.typed);
+    if (c.byTab) {
+      ASSERT_TRUE(ClickCell(kMarriedRow, kMarriedColumn));
+      x.Key(XK_Tab);
+    } else {
+      ASSERT_TRUE(ClickCell(kDepartmentRow, kDepartmentColumn));
+    }
+    x.Type(c.typed);
+    x.Key(XK_Return);
+    EXPECT_TRUE(BecomesTrue([&] {
+      return !TreeOpen() && DepartmentCell() == c.department && editing::StaffCardDepartmentPath() == c.path;
+    })) << "the cell shows \""
+        << DepartmentCell() << "\", the path \"" << editing::StaffCardDepartmentPath() << "\""
+        << (TreeOpen() ? ", the tree still open" : "");
+    if (DepartmentCell() != c.department) SaveScreen("staff_card_typed_ahead_" + std::to_string(round));
+  }
+}
+
+// After the card's own 新建, on a blank card and after a save, the keys go to the card's first
+// field as on a card just opened: the number typed at once, Tab, and the name.
+TEST_F(StaffCardDepartment, AfterNewTheKeysFillTheCardFromItsFirstField) {
+  ASSERT_NO_FATAL_FAILURE(OpenNewCard());
+  for (const char* number : {"K31", "K32"}) {
+    SCOPED_TRACE(number);
+    ASSERT_NO_FATAL_FAILURE(ClickTool(*card, "新建"));
+    x.Type(number);
+    x.Key(XK_Tab);
+    x.Type("张三");
+    EXPECT_TRUE(BecomesTrue([&] {
+      return editing::StaffCardCellText(kCardNumberRow + 1, kCardNumberColumn + 1) == number &&
+             editing::StaffCardCellText(kNameRow + 1, kNameColumn + 1) == "张三";
+    })) << "the number cell shows \""
+        << editing::StaffCardCellText(kCardNumberRow + 1, kCardNumberColumn + 1) << "\", the name cell \""
+        << editing::StaffCardCellText(kNameRow + 1, kNameColumn + 1) << "\"";
+    EXPECT_EQ(platform::forms::FindForm("窗口显示调整"), nullptr) << "a key pressed 窗口调整";
+    SaveScreen(std::string("staff_card_typed_after_new_") + number);
+    driver.messages.clear();
+    ASSERT_NO_FATAL_FAILURE(ClickTool(*card, "保存"));
+    EXPECT_TRUE(BecomesTrue([&] { return !driver.messages.empty(); }));
+    EXPECT_EQ(driver.messages, std::vector<std::string>{"保存完成！"});
+  }
+}
+
+// A click on a department of the open tree picks it, the one the tree already points at (its
+// first character typed) as much as another; the card then stores its whole path.
+TEST_F(StaffCardDepartment, AClickInTheOpenTreePicksTheDepartment) {
+  struct Case {
+    const char* number;
+    const char* clicked;
+    const char* stored;
+  };
+  const Case cases[] = {{"K41", "木工车间", "本部\\木工车间"}, {"K42", "漆工车间", "本部\\漆工车间"}};
+  ASSERT_NO_FATAL_FAILURE(OpenNewCard());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clicked);
+    ASSERT_NO_FATAL_FAILURE(TypeUpToTheDepartment(c.number));
+    x.Type("木");
+    ASSERT_TRUE(BecomesTrue([&] {
+      return TreeOpen() && Tree()->currentItem() && Tree()->currentItem()->text(0) == "木工车间";
+    })) << "the tree did not open on 木工车间";
+    ASSERT_NO_FATAL_FAILURE(ClickDepartment(c.clicked));
+    EXPECT_TRUE(BecomesTrue([&] { return !TreeOpen() && DepartmentCell() == c.clicked; }))
+        << "the cell shows \"" << DepartmentCell() << "\"" << (TreeOpen() ? ", the tree still open" : "");
+    driver.messages.clear();
+    ASSERT_NO_FATAL_FAILURE(ClickTool(*card, "保存"));
+    EXPECT_TRUE(BecomesTrue([&] { return !driver.messages.empty(); }));
+    EXPECT_EQ(driver.messages, std::vector<std::string>{"保存完成！"});
+    EXPECT_EQ(Stored(c.number, "部门"), c.stored);
+    ASSERT_NO_FATAL_FAILURE(ClickTool(*card, "新建"));
+  }
+}
+
+// Esc with the department tree open closes the tree and asks nothing: the card stays, with the
+// keyboard in it. The next Esc leaves the card as ever, asking about what was typed (取消 here).
+TEST_F(StaffCardDepartment, EscClosesTheOpenTreeBeforeTheCard) {
+  ASSERT_NO_FATAL_FAILURE(OpenNewCard());
+  ASSERT_NO_FATAL_FAILURE(TypeUpToTheDepartment("K51"));
+  x.Type("木");
+  ASSERT_TRUE(BecomesTrue([&] { return TreeOpen(); })) << "the tree did not open";
+  driver.messageAnswer = uikit::MbCancel;
+  driver.messages.clear();
+  x.Key(XK_Escape);
+  EXPECT_TRUE(BecomesTrue([&] { return !TreeOpen() && Grid().hasFocus(); })) << "the tree stayed open";
+  testsupport::AfterARoundTrip();
+  EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();
+  ASSERT_NE(platform::forms::FindForm(editing::kStaffEditorName), nullptr) << "Esc closed the card";
+  x.Key(XK_Escape);
+  EXPECT_TRUE(BecomesTrue([&] { return !driver.messages.empty(); }));
+  EXPECT_EQ(driver.messages, std::vector<std::string>{e2e::kCardQuestion});
+  EXPECT_NE(platform::forms::FindForm(editing::kStaffEditorName), nullptr) << "取消 closed the card";
 }
 
 }  // namespace

@@ -125,6 +125,15 @@ keyboard::WindowId IdOf(const QWidget* window) { return reinterpret_cast<keyboar
 
 bool IsPopup(const QWidget* window) { return window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip; }
 
+// The window a key was typed over. A menu holds the keyboard until the program takes in the
+// click that chose its item; keys typed meanwhile reach the menu once it has closed, and were
+// typed over the window it opened from.
+QWidget* TypedOver(QWidget* window) {
+  if (!IsPopup(window) || window->isVisible()) return window;
+  QWidget* openedFrom = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
+  return openedFrom ? openedFrom : window;
+}
+
 // Feeds the keyboard's rule (keyboard_steps.h) what Qt and the X server tell, and carries out
 // its actions: it activates windows, and holds the keys typed ahead for the window that asked.
 class KeyboardRule : public QObject {
@@ -162,7 +171,7 @@ class KeyboardRule : public QObject {
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) ||
         !event->spontaneous() || !receiver->isWidgetType() || !state_.typingAhead || !asker_)
       return false;
-    QWidget* typedIn = static_cast<QWidget*>(receiver)->window();
+    QWidget* typedIn = TypedOver(static_cast<QWidget*>(receiver)->window());
     keyboard::Event typed = EventAbout(keyboard::Kind::KeyTyped, typedIn);
     typed.inAsker = BelongsTo(typedIn, asker_);
     typed.popup = IsPopup(typedIn);

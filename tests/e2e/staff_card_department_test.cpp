@@ -51,7 +51,7 @@ namespace editing = personnel::editing;
 constexpr int kCardNumberRow = 1, kCardNumberColumn = 1;
 constexpr int kMarriedRow = 3, kMarriedColumn = 1;  // 婚况, the field before 部门
 constexpr int kDepartmentRow = 3, kDepartmentColumn = 3;
-constexpr int kNameRow = 1, kNameColumn = 3;
+constexpr int kCardNameRow = 1, kCardNameColumn = 3;
 
 class StaffCardDepartment : public e2e::ScreenProgramTest {
  protected:
@@ -233,10 +233,10 @@ TEST_F(StaffCardDepartment, AfterNewTheKeysFillTheCardFromItsFirstField) {
     x.Type("张三");
     EXPECT_TRUE(BecomesTrue([&] {
       return editing::StaffCardCellText(kCardNumberRow + 1, kCardNumberColumn + 1) == number &&
-             editing::StaffCardCellText(kNameRow + 1, kNameColumn + 1) == "张三";
+             editing::StaffCardCellText(kCardNameRow + 1, kCardNameColumn + 1) == "张三";
     })) << "the number cell shows \""
         << editing::StaffCardCellText(kCardNumberRow + 1, kCardNumberColumn + 1) << "\", the name cell \""
-        << editing::StaffCardCellText(kNameRow + 1, kNameColumn + 1) << "\"";
+        << editing::StaffCardCellText(kCardNameRow + 1, kCardNameColumn + 1) << "\"";
     EXPECT_EQ(platform::forms::FindForm("窗口显示调整"), nullptr) << "a key pressed 窗口调整";
     SaveScreen(std::string("staff_card_typed_after_new_") + number);
     driver.messages.clear();

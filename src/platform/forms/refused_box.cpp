@@ -96,7 +96,7 @@ void RefuseIn(QWidget* box, const std::function<void()>& tell) {
   // gives the keyboard back to it as it closes, so a key typed then lands in it and replaces
   // the refused text, never in the box or button that had the keyboard before.
   if (TakesInput(named)) {
-    named->setFocus(Qt::OtherFocusReason);
+    platform::win::KeyboardTo(named);
     SelectAllIn(named);
   }
   const QString refused = named ? TextIn(named) : QString();

@@ -143,11 +143,13 @@ class BackupByClicks : public e2e::ScreenProgramTest {
       Form* editor = FormOnScreen(accounts::kAccountEditorFormName);
       ASSERT_NE(editor, nullptr) << "科目设置 opened without its editor";
       ASSERT_TRUE(e2e::KeyboardComesTo(editor->Window()));
-      for (const auto& [box, text] :
+      for (const auto& typed :
            {std::pair<const char*, std::string>{"编号框", number}, {"快捷框", shortcut}, {"名称框", name}}) {
+        const char* box = typed.first;
         ASSERT_TRUE(ClickWidget(*editor, box));
-        x.Type(text);
-        ASSERT_TRUE(BecomesTrue([&] { return editor->Text(box) == text; })) << box << " holds " << editor->Text(box);
+        x.Type(typed.second);
+        ASSERT_TRUE(BecomesTrue([&] { return editor->Text(box) == typed.second; }))
+            << box << " holds " << editor->Text(box);
       }
       for (const char* choice : {"单选框1", "多栏框"}) {  // 资产类, 多栏
         ASSERT_TRUE(ClickWidget(*editor, choice));
@@ -206,7 +208,10 @@ TEST_F(BackupByClicks, AFolderMadeByTheWindowsComesBackByteForByte) {
   ASSERT_NE(grid, nullptr) << "工资管理 showed no sheet";
   Form* payroll = payroll::OpenPayrollForm();
   ASSERT_NE(payroll, nullptr);
-  const auto [row, column] = e2e::BasePayCell(*grid);
+  // Plain names, not a structured binding: clang 14 refuses a binding captured by a lambda.
+  const auto basePay = e2e::BasePayCell(*grid);
+  const int row = basePay.first;
+  const int column = basePay.second;
   ASSERT_GE(row, 0);
   ASSERT_GE(column, 0);
   ASSERT_TRUE(e2e::KeyboardComesTo(payroll->Window()));

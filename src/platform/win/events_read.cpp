@@ -65,6 +65,26 @@ class EventsRead : public QObject, public QAbstractNativeEventFilter {
     AfterTheEventAtHand(std::move(then));
   }
 
+  void AwaitManager(std::function<void()> then) {
+#ifdef TAVRIN_HAVE_XCB
+    if (xcb_connection_t* c = X11Connection();
+        c != nullptr && MarkWindow(c) != XCB_NONE && ManagerAnswersFrameRequests(c)) {
+      answers_.push_back(std::move(then));
+      xcb_client_message_event_t request{};
+      request.response_type = XCB_CLIENT_MESSAGE;
+      request.format = 32;
+      request.window = markWindow_;
+      request.type = CachedAtom("_NET_REQUEST_FRAME_EXTENTS");
+      const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+      xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                     reinterpret_cast<const char*>(&request));
+      xcb_flush(c);
+      return;
+    }
+#endif
+    Await(std::move(then));
+  }
+
   WId Keyboard() const { return keyboard_; }
 
   bool Mapped(WId window) {
@@ -141,10 +161,13 @@ class EventsRead : public QObject, public QAbstractNativeEventFilter {
       }
       case XCB_PROPERTY_NOTIFY: {
         const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
-        if (property->window != markWindow_ || markWindow_ == XCB_NONE || awaited_.empty()) return false;
-        // Marks come back in the order they were asked for.
-        std::function<void()> then = std::move(awaited_.front());
-        awaited_.pop_front();
+        if (property->window != markWindow_ || markWindow_ == XCB_NONE) return false;
+        // Marks and the manager's answers come back in the order they were asked for.
+        std::deque<std::function<void()>>& waits =
+            property->atom == CachedAtom("_NET_FRAME_EXTENTS") ? answers_ : awaited_;
+        if (waits.empty()) return true;
+        std::function<void()> then = std::move(waits.front());
+        waits.pop_front();
         AfterTheEventAtHand(std::move(then));
         return true;
       }
@@ -209,6 +232,26 @@ class EventsRead : public QObject, public QAbstractNativeEventFilter {
     return markWindow_;
   }
 
+  // Whether the running manager says it answers _NET_REQUEST_FRAME_EXTENTS (_NET_SUPPORTED),
+  // asked once.
+  bool ManagerAnswersFrameRequests(xcb_connection_t* c) {
+    if (managerAnswers_) return *managerAnswers_;
+    managerAnswers_ = false;
+    const xcb_atom_t supported = CachedAtom("_NET_SUPPORTED"), request = CachedAtom("_NET_REQUEST_FRAME_EXTENTS");
+    if (supported == XCB_NONE || request == XCB_NONE) return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    if (reply == nullptr) return false;
+    if (reply->format == 32) {
+      const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+      const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+      for (int i = 0; i < count; ++i) managerAnswers_ = *managerAnswers_ || atoms[i] == request;
+    }
+    std::free(reply);
+    return *managerAnswers_;
+  }
+
   // The XInput extension's major opcode, which its events carry; 0 without it.
   std::uint8_t InputExtension() {
     if (inputExtension_) return *inputExtension_;
@@ -227,8 +270,10 @@ class EventsRead : public QObject, public QAbstractNativeEventFilter {
   xcb_connection_t* markConnection_ = nullptr;
   std::uint32_t marks_ = 0;
   std::optional<std::uint8_t> inputExtension_;
+  std::optional<bool> managerAnswers_;
 #endif
   std::deque<std::function<void()>> awaited_;
+  std::deque<std::function<void()>> answers_;  // waits for the manager's answer
   std::map<WId, bool> mapped_;
   std::map<WId, bool> grabFocus_;  // whether the last focus read for a window was a grab's
   WId keyboard_ = 0;
@@ -264,6 +309,10 @@ void StopWatchingX(int watch) {
 
 void AfterEventsRead(std::function<void()> then) {
   if (EventsRead* reader = Reader()) reader->Await(std::move(then));
+}
+
+void AfterManagerAnswers(std::function<void()> then) {
+  if (EventsRead* reader = Reader()) reader->AwaitManager(std::move(then));
 }
 
 WId KeyboardReadOffX() {

@@ -43,6 +43,13 @@ void StopWatchingX(int watch);
 // asked of the server comes back after them.
 void AfterEventsRead(std::function<void()> then);
 
+// Runs `then` once the window manager has answered a request sent now that changes nothing
+// (_NET_REQUEST_FRAME_EXTENTS for a window of the program's own, never mapped): a manager
+// handles what it is sent in order, so the steps it was taking at the moment (the hand-over of
+// the keyboard as it minimises a window, then that window's unmap) are read by then. Without a
+// manager that says it answers that request, as AfterEventsRead.
+void AfterManagerAnswers(std::function<void()> then);
+
 // The native window the last move of the keyboard read off X put it in; 0 when it went to no
 // window of the program, or none was read.
 WId KeyboardReadOffX();

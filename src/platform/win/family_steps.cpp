@@ -13,7 +13,8 @@ Member* MemberOf(State& state, WindowId window) {
 }
 
 // Under a window manager, which keeps them on its task bar, the program's other windows go
-// down with the waiting one, so that one of them brought back is a way back to it.
+// down with the waiting one, so that one of them brought back is a way back to it. A way back
+// not made yet is dropped: the windows it was to bring back are still down, and stay members.
 void TakeDown(Step& step, const std::vector<WindowId>& others) {
   State& state = step.state;
   state.phase = Phase::GoingDown;
@@ -21,6 +22,12 @@ void TakeDown(Step& step, const std::vector<WindowId>& others) {
   state.keyboardMovedTo = 0;
   state.members.clear();
   for (WindowId window : others) state.members.push_back({window, false});
+  if (std::exchange(state.comingBack, false)) {
+    for (WindowId window : state.bringing)
+      if (MemberOf(state, window) == nullptr) state.members.push_back({window, true});
+    step.actions.push_back({Do::DropWayBack, 0, {}});
+  }
+  state.bringing.clear();
   step.actions.push_back({Do::TakeDown, 0, others});
 }
 
@@ -41,6 +48,7 @@ void BringAllBack(Step& step, WindowId asked) {
   state.asked = asked;
   state.keyboardMovedTo = 0;
   state.lastMapped = 0;
+  state.bringing.insert(state.bringing.end(), members.begin(), members.end());
   step.actions.push_back({Do::BringAllBack, asked, std::move(members)});
 }
 
@@ -140,7 +148,10 @@ Step Next(State state, const Event& event) {
     case Kind::CloseRequested: BringAllBack(step, 0); break;
     // The user chose that window, also by a caption button that takes no keyboard of its own.
     case Kind::Pressed: now.keyboard = event.window; break;
-    case Kind::BroughtBack: now.comingBack = false; break;
+    case Kind::BroughtBack:
+      now.comingBack = false;
+      now.bringing.clear();
+      break;
   }
   return step;
 }

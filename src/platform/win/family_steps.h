@@ -4,7 +4,12 @@
 // with the waiting one, go down with it and come back with it:
 //
 //   Up        -> GoingDown  the waiting window leaves the screen minimised (its drawn button,
-//                           the manager's, a task bar's): the others are minimised after it
+//                           the manager's, a task bar's): the others are minimised after it. A
+//                           way back asked for and not made yet is dropped: the minimise came
+//                           after it, and the windows it was to bring back stay down with the
+//                           family (xfwm4 hands the keyboard to the main window before it unmaps
+//                           the one it minimises, and the events read with that move may come
+//                           in before the unmap)
 //   GoingDown -> Down       every window of the family has left the screen
 //   GoingDown,
 //   Down      -> ComingBack a window of the family comes back on the screen (a task-bar entry):
@@ -17,11 +22,12 @@
 //   ComingBack -> Up        the user presses or types on a window of the family, or a window
 //                           outside it comes back from the task bar: all come back at once
 //   Up        -> Up         the keyboard moved to a window the waiting one blocks (a task-bar
-//                           entry, Alt+Tab): once the events the X server sent with that move
-//                           are read, the keyboard still there and the waiting window on the
-//                           screen, not gone among them, the waiting one comes to the front. A manager may
-//                           hand the keyboard on before it takes the window it minimises off
-//                           the screen (xfwm4): that move is no request to come back.
+//                           entry, Alt+Tab): once the events sent with that move are read and
+//                           the manager has done the steps it was taking with it, the keyboard
+//                           still there and the waiting window on the screen, not gone among
+//                           them, the waiting one comes to the front. A manager may hand the
+//                           keyboard on before it takes the window it minimises off the screen
+//                           (xfwm4): that move is no request to come back.
 //
 // Where the keyboard goes as the family comes back: to the window of the waiting one's own
 // (itself, or one it owns: a chart's editor) the user chose last, by a press on it (its drawn
@@ -66,6 +72,7 @@ struct State {
   // waiting one), and whether a way back is asked for and not made yet.
   WindowId keyboard = 0;
   bool comingBack = false;
+  std::vector<WindowId> bringing;  // the windows that way back brings, while it is not made
 };
 
 enum class Kind {
@@ -106,8 +113,10 @@ enum class Do {
                  // one asked for, or none) above them and the waiting one on top, the keyboard in
                  // the state's `keyboard` as the way back is made (BroughtBack)
   RaiseOnTop,    // a window brought back was mapped: raise `window` (the asked one) and the waiting one
-  AwaitEvents,   // ask the server for a mark after the events it sent so far (EventsRead)
+  AwaitEvents,   // wait for the events sent so far and the manager's steps of the moment (EventsRead)
   KeepState,     // the waiting window's state now is the one it comes back in
+  DropWayBack,   // the way back asked for by BringAllBack and not made yet is not made; the
+                 // windows it was to bring back go down with the family again
 };
 
 struct Action {

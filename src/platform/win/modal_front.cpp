@@ -168,27 +168,53 @@ void BringAllBack(QWidget* asked, const std::vector<Member>& members) {
   }
 }
 
-// The way back runs once the events read with the step that asked for it are handled (the
-// manager's other steps of the moment: an activation, a mapping); several asked for meanwhile
-// are one, for the window asked last.
+// The way back asked for and not made yet: it runs once the events read with the step that
+// asked for it are handled (the manager's other steps of the moment: an activation, a mapping);
+// several asked for meanwhile are one, for the window asked last. `round` tells a wait for
+// the events read that was dropped from the one that follows it.
+struct WayBack {
+  bool pending = false;
+  int round = 0;
+  QPointer<QWidget> asked;
+  std::vector<Member> members;
+};
+
+WayBack& PendingWayBack() {
+  static WayBack wayBack;
+  return wayBack;
+}
+
 void BringAllBackSoon(QWidget* asked, std::vector<Member> members) {
-  static bool pending = false;
-  static QPointer<QWidget> pendingAsked;
-  static std::vector<Member> pendingMembers;
-  pendingAsked = asked;
-  pendingMembers.insert(pendingMembers.end(), members.begin(), members.end());
-  if (std::exchange(pending, true)) return;
-  AfterEventsRead([] {
-    pending = false;
-    const std::vector<Member> taken = std::exchange(pendingMembers, {});
-    BringAllBack(std::exchange(pendingAsked, nullptr), taken);
+  WayBack& wayBack = PendingWayBack();
+  wayBack.asked = asked;
+  wayBack.members.insert(wayBack.members.end(), members.begin(), members.end());
+  if (std::exchange(wayBack.pending, true)) return;
+  AfterEventsRead([round = wayBack.round] {
+    WayBack& due = PendingWayBack();
+    if (!due.pending || due.round != round) return;
+    due.pending = false;
+    const std::vector<Member> taken = std::exchange(due.members, {});
+    BringAllBack(std::exchange(due.asked, nullptr), taken);
   });
 }
 
-// The events the X server sent with a keyboard move are read: where the keyboard is by them.
+// The way back not made after all: the windows it was to bring back are members of the family
+// again, and come back with it in the state they went down in.
+void DropWayBack(Waiting& waiting) {
+  WayBack& wayBack = PendingWayBack();
+  if (!std::exchange(wayBack.pending, false)) return;
+  ++wayBack.round;
+  wayBack.asked = nullptr;
+  for (const Member& member : std::exchange(wayBack.members, {}))
+    if (member.window && MemberOf(waiting, IdOf(member.window)) == nullptr) waiting.members.push_back(member);
+}
+
+// The events the X server sent with a keyboard move (or a mapping) are read, and the steps the
+// manager was taking with it: where the keyboard is by them. A manager hands the keyboard on
+// before it unmaps the window it minimises, and it may take a while between the two.
 void AwaitEvents(Waiting& waiting) {
   ++waiting.marksAwaited;
-  AfterEventsRead([id = waiting.id] {
+  AfterManagerAnswers([id = waiting.id] {
     Waiting* waiting = WaitingById(id);
     if (waiting == nullptr || --waiting->marksAwaited > 0) return;
     family::Event read = family::Event::Of(family::Kind::EventsRead, IdOf(TopLevelOf(KeyboardReadOffX())));
@@ -219,6 +245,7 @@ void Feed(Waiting& waiting, const family::Event& event) {
         if (waiting.window) RaiseWithOwned(waiting.window);
         break;
       case family::Do::AwaitEvents: AwaitEvents(waiting); break;
+      case family::Do::DropWayBack: DropWayBack(waiting); break;
       case family::Do::KeepState:
         if (waiting.window) waiting.state = waiting.window->windowState() & ~Qt::WindowActive;
         break;

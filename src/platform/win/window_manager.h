@@ -11,10 +11,12 @@
 // What a manager does of its own, and differently from another, is answered where the program
 // reads it off the X events, never by asking which manager runs: the same rule serves openbox,
 // xfwm4 and a manager not tried, and each rule below has the test that shows it.
-//   - The manager hands the keyboard on before it unmaps a window it minimises (xfwm4): a move
-//     to a blocked window is weighed only once the events sent with it are read, and one made
-//     while the waiting window leaves the screen brings nothing back. (family_steps,
-//     modal_front; desktop_windows_test's ATaskBarMinimiseOfAWaitingWindowStaysDown)
+//   - The manager hands the keyboard on before it unmaps a window it minimises (xfwm4), at times
+//     well before: a move to a blocked window is weighed only once the manager has answered a
+//     request sent after it (it has done its steps of the moment by then), one made while the
+//     waiting window leaves the screen brings nothing back, and a way back not made yet as it
+//     leaves is dropped. (family_steps, modal_front, events_read; task_bar_minimise_test,
+//     desktop_windows_test's ATaskBarMinimiseOfAWaitingWindowStaysDown)
 //   - The manager gives the keyboard to the owner of a box that closes, also just after the
 //     program asked for another window in front (xfwm4): that move, to a window below the one
 //     asked for, soon after the request and with no press or key since, goes on to the window

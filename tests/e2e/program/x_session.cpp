@@ -3,10 +3,13 @@
 // Qt before Xlib: Xlib's macros (Status, Bool, None) break Qt's headers.
 #include <QImage>
 #include <QSysInfo>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <thread>
 #include <vector>
+
+#include "support/event_waits.h"
 
 // clang-format off
 #include <X11/Xlib.h>
@@ -262,6 +265,42 @@ void XSession::FocusAsWindowManager(unsigned long window) {
   XSetInputFocus(display_, window, RevertToParent, CurrentTime);
   XSync(display_, False);
   std::this_thread::sleep_for(4 * kInputPause);
+}
+
+std::optional<TopWindow> XSession::TaskBarEntryOf(unsigned long window) const {
+  if (!display_) return std::nullopt;
+  const auto box = WindowProperty<long>(display_, window, "_NET_WM_ICON_GEOMETRY", XA_CARDINAL);
+  if (box.size() < 4 || box[2] <= 0 || box[3] <= 0) return std::nullopt;
+  TopWindow entry;
+  entry.id = window;
+  entry.x = static_cast<int>(box[0]);
+  entry.y = static_cast<int>(box[1]);
+  entry.width = static_cast<int>(box[2]);
+  entry.height = static_cast<int>(box[3]);
+  return entry;
+}
+
+bool XSession::ManagerAnswers() {
+  if (!display_) return false;
+  const Window root = DefaultRootWindow(display_);
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = PropertyChangeMask;
+  const Window asking = XCreateWindow(display_, root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                                      CWEventMask, &attributes);
+  const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+  SendAsTaskBar(display_, asking, "_NET_REQUEST_FRAME_EXTENTS", {});
+  bool answered = false;
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kWaitGuardMs);
+  while (!answered && std::chrono::steady_clock::now() < guard) {
+    XEvent event;
+    if (XCheckTypedWindowEvent(display_, asking, PropertyNotify, &event))
+      answered = event.xproperty.atom == extents;
+    else
+      std::this_thread::sleep_for(1ms);
+  }
+  XDestroyWindow(display_, asking);
+  XSync(display_, False);
+  return answered;
 }
 
 void XSession::MinimiseAsTaskBar(unsigned long window) {

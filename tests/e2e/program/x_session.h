@@ -67,6 +67,13 @@ class XSession {
   // What a window manager does on its own as a window goes (xfwm4 as a box closes): the keyboard
   // focus put on another window, which is not raised.
   void FocusAsWindowManager(unsigned long window);
+  // Where the task bar draws the window's entry, as it tells the manager (_NET_WM_ICON_GEOMETRY,
+  // which tint2 sets on each window it lists); nothing while it lists none for the window.
+  std::optional<TopWindow> TaskBarEntryOf(unsigned long window) const;
+  // Returns once the window manager has answered a request that changes nothing on the screen
+  // (_NET_REQUEST_FRAME_EXTENTS for a window of the test's own): it has handled everything it
+  // was sent before; false when it never answers.
+  bool ManagerAnswers();
   // What a task bar's minimise does: asks the window manager to iconify the window
   // (WM_CHANGE_STATE IconicState, as XIconifyWindow sends it).
   void MinimiseAsTaskBar(unsigned long window);

@@ -64,7 +64,8 @@ struct Order {
 };
 
 std::string Describe(const std::vector<Action>& actions) {
-  static const char* const names[] = {"TakeDown", "BringAllBack", "RaiseOnTop", "AwaitEvents", "KeepState"};
+  static const char* const names[] = {"TakeDown",    "BringAllBack", "RaiseOnTop",
+                                      "AwaitEvents", "KeepState",    "DropWayBack"};
   std::string text;
   for (const Action& action : actions) {
     text += std::string(names[int(action.what)]) + "(" + std::to_string(action.window) + ";";
@@ -90,6 +91,34 @@ const std::vector<Order>& Orders() {
        xfwm4Minimise,
        {{Do::AwaitEvents, kMain, {}}, {Do::TakeDown, 0, {kMain}}},
        Phase::Down},
+      {"xfwm4's task-bar minimise with the events read before the window goes: the way back that move asked is dropped",
+       true,
+       {KeyboardTo(kMain), EventsRead(kMain), Unmapped(kWaiting, {kMain}), Unmapped(kMain)},
+       {{Do::AwaitEvents, kMain, {}},
+        {Do::BringAllBack, kMain, {}},
+        {Do::DropWayBack, 0, {}},
+        {Do::TakeDown, 0, {kMain}}},
+       Phase::Down},
+      {"a way back already made when the window goes is no way back to drop",
+       true,
+       {KeyboardTo(kMain), EventsRead(kMain), Event::Of(Kind::BroughtBack), Unmapped(kWaiting, {kMain}),
+        Unmapped(kMain)},
+       {{Do::AwaitEvents, kMain, {}}, {Do::BringAllBack, kMain, {}}, {Do::TakeDown, 0, {kMain}}},
+       Phase::Down},
+      {"its entry clicked twice: the main window it was bringing back stays down with it, and comes with it later",
+       true,
+       then(xfwm4Minimise, {Mapped(kWaiting), EventsRead(kWaiting), Unmapped(kWaiting, {}), Mapped(kWaiting),
+                            EventsRead(kWaiting), Mapped(kMain)}),
+       {{Do::AwaitEvents, kMain, {}},
+        {Do::TakeDown, 0, {kMain}},
+        {Do::AwaitEvents, kWaiting, {}},
+        {Do::BringAllBack, 0, {kMain}},
+        {Do::DropWayBack, 0, {}},
+        {Do::TakeDown, 0, {}},
+        {Do::AwaitEvents, kWaiting, {}},
+        {Do::BringAllBack, 0, {kMain}},
+        {Do::RaiseOnTop, 0, {}}},
+       Phase::Up},
       {"openbox's task-bar minimise: the window goes, then the keyboard moves",
        true,
        {Unmapped(kWaiting, {kMain}), KeyboardTo(kMain), Unmapped(kMain)},

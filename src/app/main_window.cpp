@@ -164,10 +164,10 @@ bool MainWindow::Start() {
   lock_ = std::make_unique<platform::SingleInstanceLock>(core::kProgramTitle, setup_.programFolder);
   if (!lock_->TryAcquire()) {
     const std::string refusal = SecondStartRefusal(*lock_);
-    // The running copy's windows come to the front behind the message, and take the
-    // keyboard again once it is answered (without a window manager the keyboard would
-    // stay with the closed box, on no window).
-    platform::AskRunningCopyToFront(*lock_);
+    // The running copy's windows come to the front, with the keyboard, once the message is
+    // answered (without a window manager the keyboard would stay with the closed box, on no
+    // window). Not before: the running copy taking the keyboard as the box maps would keep it
+    // from the box (a manager gives no new window the keyboard just taken by another).
     uikit::ShowMessageBox(kit, window, refusal);
     // The closed box leaves the screen first: a window manager that hands the keyboard on as it
     // goes does so before the running copy asks for its window in front, not after.

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
@@ -116,10 +115,6 @@ bool HoldsItBelow(QWidget* window, QWidget* above) {
   SortByStacking(both);
   return both.back() == above;
 }
-
-// How long after a request a window manager's own move of the keyboard is taken for its
-// answer to the window that went (a box closed) rather than for the user's turn.
-constexpr int kManagerAnswerMs = 5000;
 
 keyboard::WindowId IdOf(const QWidget* window) { return reinterpret_cast<keyboard::WindowId>(window); }
 
@@ -239,13 +234,6 @@ class KeyboardRule : public QObject {
         case keyboard::Do::Hold: held = Hold(); break;
         case keyboard::Do::GiveUp: GiveUp(); break;
         case keyboard::Do::AwaitEvents: AwaitEvents(action.window); break;
-        case keyboard::Do::StartAging:
-          QTimer::singleShot(kManagerAnswerMs, this, [this, request = action.request] {
-            keyboard::Event aged = keyboard::Event::Of(keyboard::Kind::RequestAged);
-            aged.request = request;
-            Feed(aged);
-          });
-          break;
       }
     }
     return held;

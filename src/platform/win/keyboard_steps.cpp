@@ -1,7 +1,6 @@
 #include "platform/win/keyboard_steps.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
 namespace platform::win::keyboard {
@@ -19,14 +18,11 @@ void GiveUp(Step& step) {
   step.actions.push_back({Do::GiveUp, 0});
 }
 
-// A request for the keyboard, the program's own or its answer to a manager's move: young until
-// the driver tells it aged.
-void Request(Step& step) {
-  State& state = step.state;
-  state.answered = false;
-  state.young = true;
-  ++state.request;
-  step.actions.push_back({Do::StartAging, 0, state.request});
+// The asker activated, asking its own or passing on a manager's move: until the window system
+// answers, the keyboard is on its way to it.
+void Request(Step& step, WindowId window) {
+  step.state.answered = false;
+  step.actions.push_back({Do::Activate, window});
 }
 
 void Asked(Step& step, const Event& event) {
@@ -34,8 +30,8 @@ void Asked(Step& step, const Event& event) {
   const bool again = TypingAhead(state, event) && state.asker == event.window;
   state.asker = event.window;
   state.inputWhenAsked = event.inputRead;
-  state.passesLeft = 2;
-  Request(step);
+  state.pass = Pass::None;
+  state.answered = false;  // also when it is activated only once it reaches the screen
   if (!again) {
     state.typingAhead = true;
     state.from = event.from;
@@ -44,7 +40,7 @@ void Asked(Step& step, const Event& event) {
     if (event.askerShown && event.askerOnScreen) step.actions.push_back({Do::SendHeld, 0});
   }
   state.awaitingScreen = !event.askerReady;
-  if (event.askerReady) step.actions.push_back({Do::Activate, event.window});
+  if (event.askerReady) Request(step, event.window);
 }
 
 void KeyTyped(Step& step, const Event& event) {
@@ -93,27 +89,37 @@ void KeyboardMoved(Step& step, const Event& event) {
         GiveUp(step);
     }
   }
-  if (state.managerMoves && event.keyboardMove && event.window != 0 && state.asker != 0 &&
-      event.window != state.asker) {
-    state.managerMovedTo = event.window;
-    step.actions.push_back({Do::AwaitEvents, event.window});
+  if (!state.managerMoves || state.asker == 0) return;
+  if (event.window == 0) {
+    // Another program took the keyboard: whatever the manager does next is a move of its own.
+    if (state.pass == Pass::Awaiting) state.pass = Pass::None;
+    return;
   }
+  if (!event.keyboardMove) return;
+  const bool answersPass = state.pass == Pass::Awaiting;
+  if (event.window == state.asker) {
+    if (answersPass) state.pass = Pass::None;
+    return;
+  }
+  if (answersPass) state.pass = Pass::Refused;  // the manager put it elsewhere: not fought
+  if (state.pass == Pass::Refused) return;
+  state.managerMovedTo = event.window;
+  step.actions.push_back({Do::AwaitEvents, event.window});
 }
 
 // The manager's own move, read whole: answered by the asker taking the keyboard again.
 bool ManagersOwnMove(const State& state, const Event& event) {
-  return state.managerMovedTo == event.window && state.asker != 0 && state.young && state.passesLeft > 0 &&
-         event.stillThere && event.belowAsker && !event.popup && !event.waiting && event.askerShown &&
-         event.askerOnScreen && event.inputRead == state.inputWhenAsked;
+  return state.managerMovedTo == event.window && state.asker != 0 && state.pass == Pass::None && event.stillThere &&
+         event.belowAsker && !event.popup && !event.waiting && event.askerShown && event.askerOnScreen &&
+         event.inputRead == state.inputWhenAsked;
 }
 
 void EventsRead(Step& step, const Event& event) {
   State& state = step.state;
   if (event.window == 0 || state.managerMovedTo != event.window) return;  // a later move is awaited
   if (ManagersOwnMove(state, event)) {
-    --state.passesLeft;
-    Request(step);
-    step.actions.push_back({Do::Activate, state.asker});
+    state.pass = Pass::Awaiting;
+    Request(step, state.asker);
   }
   state.managerMovedTo = 0;
 }
@@ -136,15 +142,10 @@ Step Next(State state, const Event& event) {
     case Kind::Pressed: Pressed(step, event); break;
     case Kind::KeyboardMoved: KeyboardMoved(step, event); break;
     case Kind::EventsRead: EventsRead(step, event); break;
-    case Kind::RequestAged:
-      if (event.request == step.state.request) step.state.young = false;
-      break;
     case Kind::AskerGone: {
       const bool managerMoves = step.state.managerMoves;
-      const std::uint64_t request = step.state.request;
       step.state = State{};
       step.state.managerMoves = managerMoves;
-      step.state.request = request;
       break;
     }
   }

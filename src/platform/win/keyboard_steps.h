@@ -1,7 +1,7 @@
 #pragma once
 // Where the keyboard goes while windows open, close and come back, as a pure function of what
 // the program asked and what the window system and the user did: (state, event) -> (new state,
-// actions). No clock: the driver tells when a request has aged, as an event.
+// actions). No clock: a request ends by what the window system and the user do, never by time.
 //
 //   Asked          the program asks for a window's keyboard (it opens, it comes back, a box
 //                  gives the keyboard back): the newest asker wins. It is activated at once
@@ -17,7 +17,7 @@
 //                  held go where they were going, and an asker still on its way gives up.
 //   KeyboardMoved  the window system moved the keyboard (Qt heard of it). To the asker: the
 //                  keys held go on. Away from an asker that had it: the user's turn (a click on
-//                  a manager's frame, another program), which ends the request; but a manager
+//                  a manager's frame, another program), which ends the keys typed ahead; but a manager
 //                  gives the keyboard to a window it maps, and an owner of the asker that was
 //                  not on the screen when the asker asked does so once. A manager that moves
 //                  the keyboard on its own as a window goes (xfwm4 gives it to the owner of a
@@ -26,10 +26,14 @@
 //   EventsRead     the move stands (the keyboard still there by the X events), it went to a
 //                  window of the program below the asker, the asker is mapped and on the screen,
 //                  no window waits, and no press or key of the user's was read since the
-//                  request: the move was the manager's, and the asker takes the keyboard again.
-//                  At most twice for one request, and only while the request is young: the
-//                  driver tells when it has aged (RequestAged), as a manager's answer comes at
-//                  once or not at all.
+//                  request: the move was the manager's, and the asker takes the keyboard again
+//                  (a pass). The request lasts until the window system answers it: a pass is
+//                  made for each such move, as often as the manager makes one, except the move
+//                  that answers a pass by putting the keyboard elsewhere: the manager refused,
+//                  and its moves stand until the program asks again; another program taking
+//                  the keyboard meanwhile leaves the pass unanswered, and the manager's next
+//                  move is its own again. The user's press or key ends the request too. A manager that answers one of
+//                  two requests and drops the other, or answers the older one late, is passed on to the newer asker.
 //
 // Windows are named by an opaque number; what the driver knows of them (shown, on the screen,
 // which window owns which) comes with the event.
@@ -39,6 +43,13 @@
 namespace platform::win::keyboard {
 
 using WindowId = std::uintptr_t;  // 0: none
+
+// The asker taking the keyboard again after a manager's own move.
+enum class Pass {
+  None,      // none made, or answered by the keyboard reaching the asker
+  Awaiting,  // made: the manager's next move of the keyboard is its answer
+  Refused,   // answered by a move elsewhere: the manager's moves stand for this request
+};
 
 struct State {
   bool managerMoves = false;    // a window manager runs, which may move the keyboard on its own
@@ -52,13 +63,11 @@ struct State {
   std::vector<WindowId> ownersOnTheirWay;  // owners of the asker not on the screen when it asked
   // The manager's own moves of the keyboard.
   std::uint64_t inputWhenAsked = 0;  // the user's presses and keys read off X by the request
-  std::uint64_t request = 0;         // the requests made so far, the last one's number
-  bool young = false;                // the last request has not aged yet
-  int passesLeft = 0;                // the manager's moves that may still be answered
+  Pass pass = Pass::None;            // the asker's last pass and its answer
   WindowId managerMovedTo = 0;       // a move awaiting the events read with it
 };
 
-enum class Kind { Asked, KeyTyped, Exposed, Pressed, KeyboardMoved, EventsRead, RequestAged, AskerGone };
+enum class Kind { Asked, KeyTyped, Exposed, Pressed, KeyboardMoved, EventsRead, AskerGone };
 
 struct Event {
   static Event Of(Kind kind, WindowId window = 0);
@@ -88,8 +97,6 @@ struct Event {
   bool stillThere = false;
   bool belowAsker = false;
   bool waiting = false;
-  // RequestAged: the number of the request that aged.
-  std::uint64_t request = 0;
 };
 
 enum class Do {
@@ -98,13 +105,11 @@ enum class Do {
   Hold,         // the key at hand is held for the asker
   GiveUp,       // the keys held go where they were typed
   AwaitEvents,  // ask the server for a mark after the events sent so far (EventsRead, `window`)
-  StartAging,   // tell RequestAged for the request numbered `request` once it has aged
 };
 
 struct Action {
   Do what = Do::Activate;
   WindowId window = 0;
-  std::uint64_t request = 0;
   bool operator==(const Action&) const = default;
 };
 

@@ -89,12 +89,6 @@ Event Read(WindowId window, Reading reading = {}) {
   return event;
 }
 
-Event Aged(std::uint64_t request) {
-  Event event = Event::Of(Kind::RequestAged);
-  event.request = request;
-  return event;
-}
-
 Event AskerHidden(Event event) {
   event.askerShown = false;
   return event;
@@ -109,11 +103,10 @@ struct Order {
 };
 
 std::string Describe(const std::vector<Action>& actions) {
-  static const char* const names[] = {"Activate", "SendHeld", "Hold", "GiveUp", "AwaitEvents", "StartAging"};
+  static const char* const names[] = {"Activate", "SendHeld", "Hold", "GiveUp", "AwaitEvents"};
   std::string text;
   for (const Action& action : actions)
-    if (action.what != Do::StartAging)  // every request ages: shown by its own test below
-      text += std::string(names[int(action.what)]) + "(" + std::to_string(action.window) + ") ";
+    text += std::string(names[int(action.what)]) + "(" + std::to_string(action.window) + ") ";
   return text;
 }
 
@@ -193,15 +186,49 @@ const std::vector<Order>& Orders() {
        true},
       {"the manager's own move to a window below the asker goes on to the asker", true,
        then(managersMove, {Read(kMain), MovedTo(kForm)}), and_then(managersMoveActions, {kActivateForm}), false},
-      {"a second move is answered too, a third is not", true,
-       then(managersMove, {Read(kMain), MovedTo(kMain), Read(kMain), MovedTo(kMain), Read(kMain)}),
+      {"each own move after the manager answered a pass is passed on again, as often as it comes", true,
+       then(managersMove, {Read(kMain), MovedTo(kForm), MovedTo(kMain), Read(kMain), MovedTo(kForm), MovedTo(kMain),
+                           Read(kMain), MovedTo(kForm)}),
        and_then(managersMoveActions,
-                {kActivateForm, {Do::AwaitEvents, kMain}, kActivateForm, {Do::AwaitEvents, kMain}}),
+                {kActivateForm, {Do::AwaitEvents, kMain}, kActivateForm, {Do::AwaitEvents, kMain}, kActivateForm}),
        false},
-      {"the request aged: the manager's move stays", true, then(managersMove, {Aged(1), Read(kMain)}),
-       managersMoveActions, false},
-      {"an answer is a request of its own, young again; an earlier request's aging ages nothing", true,
-       then(managersMove, {Read(kMain), Aged(1), MovedTo(kMain), Read(kMain)}),
+      {"a manager that keeps moving the keyboard away: its answer to the pass is not fought, nor its moves after", true,
+       then(managersMove, {Read(kMain), MovedTo(kOther), MovedTo(kMain), Read(kMain)}),
+       and_then(managersMoveActions, {kActivateForm}), false},
+      {"the program asking again after the manager refused a pass: the manager's own moves are weighed again", true,
+       then(managersMove, {Read(kMain), MovedTo(kOther), Asked(kForm), MovedTo(kMain), Read(kMain)}),
+       and_then(managersMoveActions,
+                {kActivateForm, kSendHeld, kActivateForm, {Do::AwaitEvents, kMain}, kActivateForm}),
+       true},
+      {"a pass answered, then a key or press of the user's read: the manager's next move stays", true,
+       then(managersMove, {Read(kMain), MovedTo(kForm), MovedTo(kMain), Read(kMain, {.input = 1})}),
+       and_then(managersMoveActions, {kActivateForm, {Do::AwaitEvents, kMain}}), false},
+      // xfwm4 given two requests at once (a second start brings the main window and then the form
+      // in front) answers the first and drops the second, or answers the second and the first late.
+      {"the manager answers the first of two requests and drops the second: the newer asker takes it",
+       true,
+       {Asked(kMain, {.from = kForm}), Asked(kForm), MovedTo(kMain), Read(kMain), MovedTo(kForm)},
+       {kSendHeld, {Do::Activate, kMain}, kSendHeld, kActivateForm, {Do::AwaitEvents, kMain}, kActivateForm, kSendHeld},
+       true},
+      {"the manager answers the second of two requests and the first late: the newer asker takes it back",
+       true,
+       {Asked(kMain, {.from = kForm}), Asked(kForm), MovedTo(kForm), MovedTo(kMain), Read(kMain), MovedTo(kForm)},
+       {kSendHeld,
+        {Do::Activate, kMain},
+        kSendHeld,
+        kActivateForm,
+        kSendHeld,
+        kGiveUp,
+        {Do::AwaitEvents, kMain},
+        kActivateForm},
+       false},
+      {"another program's box takes the keyboard however long, and closes: the manager's move after it is passed on",
+       true,
+       {Asked(kForm), MovedTo(kForm), MovedTo(0), MovedTo(kMain), Read(kMain), MovedTo(kForm)},
+       {kSendHeld, kActivateForm, kSendHeld, kGiveUp, {Do::AwaitEvents, kMain}, kActivateForm},
+       false},
+      {"another program takes the keyboard while a pass awaits its answer: the manager's move after it is weighed",
+       true, then(managersMove, {Read(kMain), MovedTo(0), MovedTo(kMain), Read(kMain)}),
        and_then(managersMoveActions, {kActivateForm, {Do::AwaitEvents, kMain}, kActivateForm}), false},
       {"the asker had the keyboard already when it asked (another program's box closed)",
        true,
@@ -244,20 +271,6 @@ TEST(KeyboardSteps, EachOrderOfEventsPutsTheKeyboardWhereTheUserLooksForIt) {
     EXPECT_EQ(Describe(actions), Describe(order.actions));
     EXPECT_EQ(state.typingAhead, order.typingAhead);
   }
-}
-
-// Each request, the program's own or an answer to the manager, asks to be told when it aged.
-TEST(KeyboardSteps, EveryRequestAges) {
-  State state;
-  state.managerMoves = true;
-  std::vector<std::uint64_t> aging;
-  for (const Event& event : {Asked(kForm), MovedTo(kMain), Read(kMain), Asked(kOther)}) {
-    Step step = Next(state, event);
-    state = std::move(step.state);
-    for (const Action& action : step.actions)
-      if (action.what == Do::StartAging) aging.push_back(action.request);
-  }
-  EXPECT_EQ(aging, (std::vector<std::uint64_t>{1, 2, 3}));
 }
 
 // Where a box gives the keyboard back to: the active window, or the one that asked since the

@@ -107,7 +107,7 @@ class BackupByClicks : public e2e::ScreenProgramTest {
       ClickDrawnOnScreen(window, *close);
     else
       x.Key(XK_Escape);
-    return BecomesTrue([&] { return !window || !window->isVisible(); });
+    return e2e::LeavesScreen(window);
   }
 
   // 工具帮助 › 数据管理 › 数据备份 clicked from the main window's caption.

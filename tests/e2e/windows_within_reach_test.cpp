@@ -112,7 +112,7 @@ TEST_F(WindowsWithinReach, TheDocumentsWindowLeavesTheMainWindowAtWork) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Form* documents = OpenDocuments();
   ASSERT_NE(documents, nullptr) << "单据中心 opened nothing, or ran its window to the end";
-  EXPECT_TRUE(documents->Window()->isVisible());
+  EXPECT_TRUE(e2e::ComesOnScreen(documents->Window()));
   ASSERT_NE(documents->Window()->windowHandle(), nullptr);
   EXPECT_EQ(documents->Window()->windowHandle()->transientParent(), MainWidget()->windowHandle())
       << "owned by the main window";

@@ -137,7 +137,7 @@ TEST_F(WindowsWithinReach, TheDocumentsWindowLeavesTheMainWindowAtWork) {
   // A document drawn up and not saved: the lock asks; 取消 keeps it and the sign-in.
   documents = OpenDocuments();
   ASSERT_NE(documents, nullptr);
-  e2e::DrawUpReceipt(*documents);
+  ASSERT_TRUE(e2e::DrawUpReceipt(*documents));
   const std::string number = documents->Text("单据编号框");
   EXPECT_FALSE(number.empty());
   logins = 0;

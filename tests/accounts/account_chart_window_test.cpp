@@ -210,7 +210,9 @@ TEST_F(ChartWindow, TheEditorOpensBesideTheChartWindowCoveringNoneOfIt) {
     const QRect panels(chart.left() + 490, chart.top() + 80, 300, 390);
     EXPECT_FALSE(panels.intersects(editor)) << "editor at " << editor.x() << "," << editor.y();
     // A screen with room for both side by side (as 1440 x 900): nothing of the chart is covered.
-    if (screen.width() >= chart.width() + editor.width() + 8) EXPECT_FALSE(chart.intersects(editor));
+    if (screen.width() >= chart.width() + editor.width() + 8) {
+      EXPECT_FALSE(chart.intersects(editor));
+    }
   });
 }
 

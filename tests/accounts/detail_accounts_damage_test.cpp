@@ -42,8 +42,9 @@ TEST(DetailAccountsOverDamagedTables, RefusedWithTheTablesReasonAndTheChartKept)
     EXPECT_EQ(outcome.message.rfind(c.refusal, 0), 0u) << outcome.message;
     EXPECT_NE(outcome.message.find(c.damaged), std::string::npos) << "names the damaged table: " << outcome.message;
     platform::TableCloseAll();
-    if (std::string(c.damaged) != "slkm.edb")
+    if (std::string(c.damaged) != "slkm.edb") {
       EXPECT_EQ(unit.Read("slkm.edb", {"明细科目"}), (Rows{{"外埠存款"}, {"银行汇票"}}));
+    }
   }
 }
 

@@ -343,8 +343,9 @@ TEST_F(FirstRun, EveryTableItPlacesPassesTheRestoresCheck) {
   for (const std::string& top : tops) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / top)) {
       const std::string name = std::filesystem::relative(entry.path(), folder.path()).generic_string();
-      if (entry.is_regular_file())
+      if (entry.is_regular_file()) {
         EXPECT_TRUE(datamgmt::IsBookFile(name)) << name << " is placed by the first run but is no file of the books";
+      }
     }
   }
 }

@@ -29,7 +29,9 @@ TEST(FieldWidth, TextsAreMeasuredInGbkBytesAgainstTheWidth) {
   for (const auto& c : cases) {
     const std::string why = core::WidthRefusal("名称", c.text, c.width);
     EXPECT_EQ(!why.empty(), c.refused) << c.name;
-    if (c.refused) EXPECT_EQ(why, core::TooLongMessage("名称", c.width)) << c.name;
+    if (c.refused) {
+      EXPECT_EQ(why, core::TooLongMessage("名称", c.width)) << c.name;
+    }
   }
 }
 

@@ -87,7 +87,9 @@ TEST(Money, ParsesTypedAmounts) {
   for (const auto& c : cases) {
     const auto parsed = Money::Parse(c.text);
     ASSERT_EQ(parsed.has_value(), c.units.has_value()) << c.text;
-    if (parsed) EXPECT_EQ(parsed->Units(), *c.units) << c.text;
+    if (parsed) {
+      EXPECT_EQ(parsed->Units(), *c.units) << c.text;
+    }
   }
 }
 
@@ -270,7 +272,9 @@ TEST(Money, AllocatedSharesAddUpToTheAmount) {
     const Money total = *Money::Parse(c.total);
     const auto shares = core::Allocate(total, c.weights, Money::Cents(1), c.weightTotal);
     EXPECT_EQ(UnitsOf(shares), c.shares) << c.name;
-    if (!shares.empty()) EXPECT_EQ(core::Sum(shares), total) << c.name;
+    if (!shares.empty()) {
+      EXPECT_EQ(core::Sum(shares), total) << c.name;
+    }
   }
   EXPECT_EQ(UnitsOf(core::Allocate(Money::Yuan(1), {1, std::numeric_limits<double>::quiet_NaN()})),
             (std::vector<std::int64_t>{kInvalid, kInvalid}));

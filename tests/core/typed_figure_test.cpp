@@ -25,7 +25,9 @@ TEST(TypedFigure, AFigureWithinItsRangeOrARefusalNamingTheText) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(core::FigureRefusal("左边距", c.text, 0, 1000), c.refusal) << c.text;
-    if (*c.refusal == '\0') EXPECT_EQ(core::ReadTypedFigure(c.text, 0, 1000), c.figure) << c.text;
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(core::ReadTypedFigure(c.text, 0, 1000), c.figure) << c.text;
+    }
   }
 }
 

@@ -92,7 +92,9 @@ TEST(TypedPeriod, AYearAndMonthAreReadOrNone) {
   for (const Case& c : cases) {
     const std::optional<core::YearMonth> read = core::YearMonth::Read(c.year, c.month);
     ASSERT_EQ(read.has_value(), c.readYear != 0) << c.year << "|" << c.month;
-    if (read) EXPECT_EQ(std::pair(read->Year(), read->Month()), std::pair(c.readYear, c.readMonth));
+    if (read) {
+      EXPECT_EQ(std::pair(read->Year(), read->Month()), std::pair(c.readYear, c.readMonth));
+    }
   }
   EXPECT_TRUE(core::YearMonth::Of(9999, 12));
   EXPECT_FALSE(core::YearMonth::Of(2024, 0));

@@ -214,7 +214,9 @@ TEST(AskBeforeClosing, AnswersDecideWhetherTheWindowGoes) {
     }
     EXPECT_EQ(w.asked, std::vector<std::string>{kQuestion});
     EXPECT_EQ(w.saves, c.saves);
-    if (!c.letsGo) EXPECT_EQ(w.form->Text("金额框"), "135300.01");
+    if (!c.letsGo) {
+      EXPECT_EQ(w.form->Text("金额框"), "135300.01");
+    }
   }
 }
 

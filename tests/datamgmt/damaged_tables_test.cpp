@@ -106,7 +106,9 @@ const Case kCases[] = {
      [](const DataFolder& d) {
        std::string error;
        const bool ok = datamgmt::SeedCommissionTables(d.folder.path(), kPassword, FixedSources(3, kNow).random, &error);
-       if (ok) EXPECT_EQ(ReadColumn(d.folder / "rsk/tcyg.edb", "姓名").size(), static_cast<std::size_t>(kRecords));
+       if (ok) {
+         EXPECT_EQ(ReadColumn(d.folder / "rsk/tcyg.edb", "姓名").size(), static_cast<std::size_t>(kRecords));
+       }
        return Outcome{ok ? "" : error.empty() ? "?" : error, {}};
      }},
     {"the table check with its visit", "rsk/hmc.edb",
@@ -114,7 +116,9 @@ const Case kCases[] = {
        int visited = 0;
        const std::string why =
            datamgmt::TableFault(d.folder / "rsk/hmc.edb", kPassword, [&](const platform::Record&) { ++visited; });
-       if (why.empty()) EXPECT_EQ(visited, kRecords);
+       if (why.empty()) {
+         EXPECT_EQ(visited, kRecords);
+       }
        // The reason alone: the caller names the file.
        return Outcome{why.empty() ? "" : why + "：rsk/hmc.edb", {}};
      }},

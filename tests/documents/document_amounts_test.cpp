@@ -80,9 +80,10 @@ TEST_F(DocumentAmountEntry, PostedExactlyOrRefusedNamingTheBox) {
     }
     EXPECT_FALSE(r.done);
     ASSERT_FALSE(r.messages.empty());
-    if (*c.text)
+    if (*c.text) {
       EXPECT_NE(r.messages.back().find(std::string(c.box) + "“" + c.text + "”"), std::string::npos)
           << r.messages.back();
+    }
     platform::TableCloseAll();
     EXPECT_EQ(Bytes(place_.books.VoucherLines()), before) << "pz.edb unchanged";
   }

@@ -278,7 +278,9 @@ TEST_F(DocumentSessionTest, PlainGoodsDocumentsTakeThePartysBalanceFromTheBooks)
     EXPECT_TRUE(drawn.messages.empty()) << c.party << ": " << drawn.messages.front().text;
     EXPECT_EQ(e.lastAmountText, c.last) << c.party;
     EXPECT_EQ(e.runningBalance, c.balance) << c.party;
-    if (c.remark) EXPECT_EQ(documents::DocumentPrintFields(e, "演示单位").at(14), c.remark) << c.party;
+    if (c.remark) {
+      EXPECT_EQ(documents::DocumentPrintFields(e, "演示单位").at(14), c.remark) << c.party;
+    }
   }
 }
 

@@ -55,8 +55,9 @@ TEST_F(AccountChartFromTheMainWindow, AddedAccountsAreThereWhenTheChartOpensAgai
     // On a screen with room for both (as the 1440 x 900 X server) the editor covers nothing of the chart.
     const QRect chartFrame = chart.Form().Window()->frameGeometry();
     const QRect editorFrame = editor.Window()->frameGeometry();
-    if (chart.Form().Window()->screen()->availableGeometry().width() >= chartFrame.width() + editorFrame.width() + 8)
+    if (chart.Form().Window()->screen()->availableGeometry().width() >= chartFrame.width() + editorFrame.width() + 8) {
       EXPECT_FALSE(chartFrame.intersects(editorFrame));
+    }
     editor.SetText("编号框", "9919");
     editor.SetText("快捷框", "cszh");
     editor.SetText("名称框", "测试账户");

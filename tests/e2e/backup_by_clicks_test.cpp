@@ -107,7 +107,7 @@ class BackupByClicks : public e2e::ScreenProgramTest {
       ClickDrawnOnScreen(window, *close);
     else
       x.Key(XK_Escape);
-    return BecomesTrue([&] { return !window || !window->isVisible(); });
+    return e2e::LeavesScreen(window);
   }
 
   // 工具帮助 › 数据管理 › 数据备份 clicked from the main window's caption.
@@ -124,7 +124,7 @@ class BackupByClicks : public e2e::ScreenProgramTest {
     ASSERT_TRUE(e2e::KeyboardComesTo(MainWidget()));
     Form* documents = e2e::OpenByHand(*main->Form(), main->Tile(6), documents::kDocumentsWindowName);
     ASSERT_NE(documents, nullptr) << "单据中心 opened nothing";
-    e2e::DrawUpReceipt(*documents, amount, "华联商场", purpose);
+    ASSERT_TRUE(e2e::DrawUpReceipt(*documents, amount, "华联商场", purpose));
     const std::size_t before = boxes.size();
     ASSERT_TRUE(ClickWidget(*documents, "按钮4"));  // 制作凭证
     ASSERT_TRUE(BecomesTrue([&] { return boxes.size() > before; })) << "制作凭证 said nothing";

@@ -117,6 +117,7 @@ std::string ListScrollFault(uikit::DuiList& list, const uikit::DuiWindowRegistry
 
 std::vector<std::string> ControlsPastTheEdges(QWidget* window) {
   std::vector<std::string> past;
+  // The window's own controls: Qt says which of them show.
   for (QWidget* child : window->findChildren<QWidget*>()) {
     const QWidget* parent = child->parentWidget();
     if (child->window() != window || child->isWindow() || !child->isVisible() || parent == nullptr) continue;

@@ -103,7 +103,7 @@ TEST_F(DemoDataWindows, AFirstRunShowsTheDemoDataInEveryModule) {
   int signers = 0;
   const auto drawUp = [&](Form& form) {
     signers = form.ListCount("会计框");
-    e2e::DrawUpReceipt(form);
+    ASSERT_TRUE(e2e::DrawUpReceipt(form));
     const std::string number = form.Text("单据编号框");
     EXPECT_TRUE(number.starts_with("SH") && number.ends_with("t4")) << number;
     platform::forms::GrabWindow(form.Window(), out + "/documents.png");

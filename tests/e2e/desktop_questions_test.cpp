@@ -155,7 +155,7 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
     // The click goes by way of the window manager, which tells nothing when it passes it on.
     platform::forms::Delay(testsupport::kManagerQuietSpellMs);
     EXPECT_EQ(vouchersOpened, 0) << "a tile opened its window while the question waits";
-    EXPECT_TRUE(box && box->isVisible());
+    EXPECT_TRUE(e2e::ShownOnScreen(box));
 
     // The window manager's close of the main window asks nothing new: the waiting question
     // stays, in front with the keyboard. Sent once: a question asked anew would come here again.
@@ -165,7 +165,7 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
       x.CloseAsWindowManager(MainWidget()->winId());
       platform::forms::Delay(testsupport::kManagerQuietSpellMs);
       EXPECT_EQ(asked.size(), askedBefore) << "the close request asked a question of its own";
-      EXPECT_TRUE(box && box->isVisible());
+      EXPECT_TRUE(e2e::ShownOnScreen(box));
       EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, box, sheet) && KeyboardIn(x, box); }))
           << "the waiting question in front with the keyboard after the close request";
     }
@@ -177,7 +177,7 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
     SaveScreen("questions_pay_sheet_asked_after_activation_" + Where());
     // Esc is 取消, and reaches the box only when it has the keyboard.
     x.Key(XK_Escape);
-    EXPECT_TRUE(BecomesTrue([&] { return !box || !box->isVisible(); })) << "Esc reached the box";
+    EXPECT_TRUE(e2e::LeavesScreen(box)) << "Esc reached the box";
     return answer;
   });
 
@@ -313,8 +313,9 @@ TEST_P(AMinimisedVoucherWindow, ComesBackOnTop) {
     ASSERT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window); }));
     const std::size_t formsOpen = platform::forms::OpenForms().size();
     ASSERT_TRUE(Minimise(window)) << "the drawn minimise button";
-    if (x.WindowManagerRuns())
+    if (x.WindowManagerRuns()) {
       EXPECT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(MainWidget()); })) << "the program goes down with it";
+    }
     SaveScreen(std::string("questions_voucher_minimised_") + GetParam().name);
 
     if (x.WindowManagerRuns()) {
@@ -326,7 +327,9 @@ TEST_P(AMinimisedVoucherWindow, ComesBackOnTop) {
       return !MinimisedOnScreen(window) && MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window);
     })) << "back on top of the main window, with the keyboard";
     EXPECT_FALSE(MinimisedOnScreen(MainWidget()));
-    if (GetParam().paySheet && x.WindowManagerRuns()) EXPECT_TRUE(MappedAbove(x, window, sheet));
+    if (GetParam().paySheet && x.WindowManagerRuns()) {
+      EXPECT_TRUE(MappedAbove(x, window, sheet));
+    }
     EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen)
         << "the click brought the voucher window back, and did no more";
     SaveScreen(std::string("questions_voucher_brought_back_") + GetParam().name);
@@ -349,7 +352,9 @@ TEST_P(AMinimisedVoucherWindow, ComesBackOnTop) {
       EXPECT_EQ(logins, 0) << "the main window locked the program";
     }
     // The pay sheet, back with it, may cover the rest.
-    if (!sheet || StackPlace(x, sheet) < 0) EXPECT_GT(clicked, 0) << "the voucher window covers every control tried";
+    if (!sheet || StackPlace(x, sheet) < 0) {
+      EXPECT_GT(clicked, 0) << "the voucher window covers every control tried";
+    }
     EXPECT_EQ(vouchersOpened, 1);
     SaveScreen(std::string("questions_voucher_after_main_window_clicks_") + GetParam().name);
   };

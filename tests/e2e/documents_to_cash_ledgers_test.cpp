@@ -45,7 +45,7 @@ TEST_F(DocumentsToCashLedgers, ACashReceiptReachesTheCashLedgersAndTheBalanceShe
 
   // 收货款 of 1680.32 from 安达公司, paid in cash.
   const auto drawUp = [&](Form& form) {
-    e2e::DrawUpReceipt(form, "1680.32", "安达公司", "三月货款");
+    ASSERT_TRUE(e2e::DrawUpReceipt(form, "1680.32", "安达公司", "三月货款"));
     platform::forms::GrabWindow(form.Window(), out + "/documents_cash_receipt.png");
     form.Click("按钮4");  // 制作凭证
   };

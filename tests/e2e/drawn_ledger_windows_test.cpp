@@ -412,14 +412,14 @@ TEST_F(DrawnLedgerWindows, EscAndTheCaptionCloseButtonCloseTheWindows) {
       QPointer<QWidget> window = form.Window();
       testsupport::SendKey(form.Window(), Qt::Key_Escape);
       platform::forms::ProcessEvents();
-      stillOpen = window && window->isVisible();
+      stillOpen = !e2e::LeavesScreen(window);
     });
     EXPECT_FALSE(stillOpen) << item << " after Esc";
   }
   Open("一级科目分类账", [&](Form& form) {
     QPointer<QWidget> window = form.Window();
     EXPECT_TRUE(testsupport::ClickCloseButton(form.Window()));
-    stillOpen = window && window->isVisible();
+    stillOpen = !e2e::LeavesScreen(window);
   });
   EXPECT_FALSE(stillOpen) << "after the caption's close button";
 }

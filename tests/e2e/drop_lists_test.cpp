@@ -53,7 +53,7 @@ struct ListPlace {
 
 Form* ShownFormCaptioned(const std::string& caption) {
   for (Form* form : platform::forms::OpenForms())
-    if (form->Caption() == caption && form->Window() && form->Window()->isVisible()) return form;
+    if (form->Caption() == caption && e2e::ShownOnScreen(form->Window())) return form;
   return nullptr;
 }
 
@@ -112,15 +112,17 @@ class DropListsByHand : public e2e::ScreenProgramTest, public testing::WithParam
     QAbstractItemView* view = combo->view();
     const int shown = combo->currentIndex();
     HeldClick(middle);
-    ASSERT_TRUE(BecomesTrue([&] { return view->isVisible(); })) << "a click did not open the list";
+    ASSERT_TRUE(e2e::ComesOnScreen(view)) << "a click did not open the list";
     const QRect list(view->window()->mapToGlobal(QPoint(0, 0)), view->window()->size());
     EXPECT_FALSE(list.intersects(box)) << "the list lies over its box: list " << list.y() << ".." << list.bottom()
                                        << ", box " << box.y() << ".." << box.bottom();
     SaveScreen(std::string("drop_list_open_") + GetParam().window + "_" + name);
     HeldClick(middle);
-    EXPECT_TRUE(BecomesTrue([&] { return !view->isVisible(); })) << "the second click left the list open";
-    if (combo->isVisible())
+    EXPECT_TRUE(e2e::LeavesScreen(view)) << "the second click left the list open";
+    // The box inside its window: Qt's own state.
+    if (combo->isVisible()) {
       EXPECT_EQ(combo->currentIndex(), shown) << "the second click picked " << combo->currentText().toStdString();
+    }
   }
 
   // Every list box the window shows: the second item picked by hand first, so that a list
@@ -128,19 +130,20 @@ class DropListsByHand : public e2e::ScreenProgramTest, public testing::WithParam
   int JudgeListBoxes(QWidget* window) {
     int judged = 0;
     for (const QPointer<QComboBox> combo : window->findChildren<QComboBox*>()) {
+      // Boxes inside the window: Qt says which it shows.
       if (!combo || !combo->isVisible() || combo->isEditable() || combo->count() < 2) continue;
       const std::string name = combo->objectName().toStdString();
       SCOPED_TRACE("combo box " + name);
       ++judged;
       QAbstractItemView* view = combo->view();
       HeldClick(QRect(combo->mapToGlobal(QPoint(0, 0)), combo->size()).center());
-      if (!BecomesTrue([&] { return view->isVisible(); })) {
+      if (!e2e::ComesOnScreen(view)) {
         ADD_FAILURE() << "a click did not open the list";
         continue;
       }
       const QRect second = view->visualRect(combo->model()->index(1, combo->modelColumn()));
       HeldClick(view->viewport()->mapToGlobal(second.center()));
-      if (!BecomesTrue([&] { return !view->isVisible() && combo->currentIndex() == 1; })) {
+      if (!BecomesTrue([&] { return !e2e::ShownOnScreen(view) && combo->currentIndex() == 1; })) {
         ADD_FAILURE() << "a click on the second item did not pick it";
         continue;
       }
@@ -153,7 +156,7 @@ class DropListsByHand : public e2e::ScreenProgramTest, public testing::WithParam
   // editor, whose list is judged; Esc leaves the cell as it was.
   int JudgeGridCellList(QWidget* window, const std::string& column) {
     for (platform::grid::GridControl* grid : window->findChildren<platform::grid::GridControl*>()) {
-      if (!grid->isVisible()) continue;
+      if (!grid->isVisible()) continue;  // a grid inside the window: Qt's own state
       platform::grid::GridModel& model = grid->model();
       for (int c = 0; c < model.columnCount(); ++c) {
         if (model.text(0, c) != column) continue;
@@ -168,7 +171,7 @@ class DropListsByHand : public e2e::ScreenProgramTest, public testing::WithParam
         QPointer<QComboBox> combo;
         if (!BecomesTrue([&] {
               combo = qobject_cast<QComboBox*>(grid->editor());
-              return combo && combo->isVisible();
+              return combo && combo->isVisible();  // the cell's editor inside the grid
             })) {
           ADD_FAILURE() << "a double click on the " << column << " cell opened no list box";
           return 0;

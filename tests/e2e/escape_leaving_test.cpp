@@ -66,7 +66,7 @@ class EscLeaving : public e2e::ScreenProgramTest {
     const std::string caption = form.Caption();  // the form goes with its window
     x.WatchMappings(id);
     x.Key(XK_Escape);
-    if (!BecomesTrue([&] { return !window || !window->isVisible(); })) return false;
+    if (!e2e::LeavesScreen(window)) return false;
     // On its way out it does not show again (a flash of the closed window): all the program
     // asked of the X server on the way has been done.
     testsupport::AfterARoundTrip();
@@ -208,7 +208,7 @@ TEST_F(EscLeaving, EscInTheAccountCellPutsTheCellBack) {
     EXPECT_FALSE(form.Visible(vouchers::kAccountListBox)) << "the shortcut list stays";
     EXPECT_EQ(grid.model().text(row, vouchers::kAccountColumn), "") << "the cell shows no account";
     EXPECT_TRUE(BecomesTrue([&] { return grid.hasFocus(); })) << "the grid has the keyboard back";
-    EXPECT_TRUE(form.Window()->isVisible()) << "Esc left the voucher window";
+    EXPECT_TRUE(e2e::ShownOnScreen(form.Window())) << "Esc left the voucher window";
     SaveScreen("esc_voucher_account_left");
   });
   ClickDrawnOnScreen(MainWidget(), main->Tile(1));
@@ -264,14 +264,14 @@ TEST_F(EscLeaving, EscOverTypedWorkAsksAndPreviewsAndButtonsAnswerTheKeyboard) {
     QPointer<QWidget> preview;
     ASSERT_TRUE(BecomesTrue([&] {
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == QString::fromUtf8("打印预览") &&
+        if (e2e::ShownOnScreen(w) && w->windowTitle() == QString::fromUtf8("打印预览") &&
             std::find(before.begin(), before.end(), w) == before.end())
           preview = w;
       return preview && e2e::KeyboardIn(x, preview);
     })) << "打印 showed no preview with the keyboard";
     SaveScreen("esc_chart_print_preview");
     x.Key(XK_Escape);
-    EXPECT_TRUE(BecomesTrue([&] { return !preview || !preview->isVisible(); })) << "Esc left the preview open";
+    EXPECT_TRUE(e2e::LeavesScreen(preview)) << "Esc left the preview open";
 
     // A new account typed, then Esc: 取消 keeps it, 否 drops it.
     platform::forms::Delay(300);
@@ -288,12 +288,12 @@ TEST_F(EscLeaving, EscOverTypedWorkAsksAndPreviewsAndButtonsAnswerTheKeyboard) {
     x.Key(XK_Escape);
     EXPECT_TRUE(BecomesTrue([&] { return !asked.empty(); })) << "Esc asked nothing over the typed account";
     platform::forms::Delay(300);
-    ASSERT_TRUE(editorWindow && editorWindow->isVisible()) << "取消 closed the editor";
+    ASSERT_TRUE(e2e::ShownOnScreen(editorWindow)) << "取消 closed the editor";
     EXPECT_EQ(editor.Text("名称框"), "yhck") << "取消 lost the typed name";
     answer = "否";
     ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, editorWindow); })) << "the editor lost the keyboard";
     x.Key(XK_Escape);
-    EXPECT_TRUE(BecomesTrue([&] { return !editorWindow || !editorWindow->isVisible(); })) << "否 kept the editor";
+    EXPECT_TRUE(e2e::LeavesScreen(editorWindow)) << "否 kept the editor";
     EXPECT_EQ(asked, (std::vector<std::string>{"是否保存当前科目？", "是否保存当前科目？"}));
     EXPECT_NE(platform::forms::FindForm(accounts::kAccountChartFormName), nullptr) << "the chart stays";
     EXPECT_TRUE(LeftByEsc(chartForm)) << "the chart stayed after Esc";
@@ -318,8 +318,7 @@ TEST_F(EscLeaving, EscOverTypedWorkAsksAndPreviewsAndButtonsAnswerTheKeyboard) {
   }
   ASSERT_TRUE(exit->hasFocus()) << "Tab never reached 退出";
   x.Key(XK_Return);
-  EXPECT_TRUE(BecomesTrue([&] { return !transferWindow || !transferWindow->isVisible(); }))
-      << "Return on 退出 left 数据转移 open";
+  EXPECT_TRUE(e2e::LeavesScreen(transferWindow)) << "Return on 退出 left 数据转移 open";
 }
 
 }  // namespace

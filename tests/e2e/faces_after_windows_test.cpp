@@ -228,7 +228,7 @@ TEST_F(FacesAfterWindows, ALockKeptBackLeavesNoHotFace) {
         << "锁定 asked nothing";
   }
   EXPECT_EQ(asked, std::vector<std::string>{"是否保存当前单据？"});
-  ASSERT_TRUE(MainWidget()->isVisible()) << "the lock went on after 取消";
+  ASSERT_TRUE(e2e::ShownOnScreen(MainWidget())) << "the lock went on after 取消";
 
   x.MovePointer(Far().x(), Far().y());
   ExpectPlain(plain, "faces_after_lock_kept_back", &lock, form->Window());

@@ -269,6 +269,7 @@ class HandSweep : public e2e::ScreenProgramTest {
   std::optional<QPoint> CaptionPoint(const Form& form) const {
     QWidget* window = form.Window();
     if (window->isMaximized()) return std::nullopt;
+    // The caption bar inside the window: Qt's own state.
     if (const QWidget* caption = window->findChild<QWidget*>("formCaption"); caption && caption->isVisible())
       return caption->mapToGlobal(QPoint(caption->width() / 3, caption->height() / 2));
     if ((window->windowFlags() & Qt::FramelessWindowHint) && DrawsItsTitle(form))
@@ -320,9 +321,9 @@ class HandSweep : public e2e::ScreenProgramTest {
       // The arrow, so that an editable box opens its list too.
       const QPoint arrow = combo->mapToGlobal(QPoint(combo->width() - 8, combo->height() / 2));
       QAbstractItemView* view = combo->view();
-      // The list open or closed as the program and the screen show it.
-      const auto listShown = [&] { return view->isVisible() && x.Viewable(view->window()->internalWinId()); };
-      const auto listGone = [&] { return !view->isVisible() && !x.Viewable(view->window()->internalWinId()); };
+      // The list open or closed as the screen shows it.
+      const auto listShown = [&] { return e2e::ShownOnScreen(view); };
+      const auto listGone = [&] { return !e2e::ShownOnScreen(view); };
       doing = where + ": its list opened";
       HeldClick(arrow);
       if (!BecomesTrue(listShown)) {
@@ -352,7 +353,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       if (target < 0) {
         x.Key(XK_Escape);
         // The list gives the keyboard back before anything else is typed.
-        BecomesTrue([&] { return !view->isVisible() && e2e::KeyboardIn(x, window); }, 1000);
+        BecomesTrue([&] { return listGone() && e2e::KeyboardIn(x, window); }, 1000);
         continue;
       }
       doing = where + ": an item clicked";
@@ -361,8 +362,8 @@ class HandSweep : public e2e::ScreenProgramTest {
       EXPECT_TRUE(BecomesTrue(listGone)) << where << ": the list stayed open";
       EXPECT_EQ(combo->currentIndex(), target)
           << where << ": a click on \"" << Utf8(combo->itemText(target)) << "\" did not take it";
-      if (view->isVisible()) x.Key(XK_Escape);
-      BecomesTrue([&] { return !view->isVisible() && e2e::KeyboardIn(x, window); }, 1000);
+      if (listShown()) x.Key(XK_Escape);
+      BecomesTrue([&] { return listGone() && e2e::KeyboardIn(x, window); }, 1000);
     }
   }
 
@@ -396,9 +397,10 @@ class HandSweep : public e2e::ScreenProgramTest {
       // A tick list acts by its ticks; a list only to read acts on nothing.
       const bool acts = !(list->item(target)->flags() & Qt::ItemIsUserCheckable) &&
                         !kListsToRead.count({windowName, Utf8(list->objectName())});
-      if (acts)
+      if (acts) {
         EXPECT_TRUE(BecomesTrue([&] { return !window || BesideTheList(window, listArea) != before; }))
             << where << ": a click on row " << row << " changed nothing the window shows beside the list";
+      }
     }
   }
 
@@ -650,6 +652,7 @@ class HandSweep : public e2e::ScreenProgramTest {
     for (Form* other : platform::forms::OpenForms()) {
       if (other == &form || std::find(sweeping.begin(), sweeping.end(), other) != sweeping.end()) continue;
       QWidget* companion = other->Window();
+      // Qt names the windows it means to show: one not yet on the screen is swept all the same.
       if (!companion->isVisible() || !platform::win::BelongsTo(companion, form.Window())) continue;
       const OpenedFrom from(openers, {form.Window(), {}});
       companionToClick = other;
@@ -694,7 +697,7 @@ class HandSweep : public e2e::ScreenProgramTest {
           }
     }
     if (const QWidget* close = owner->findChild<QWidget*>(platform::forms::FormCaption::kCloseButtonName);
-        close && close->isVisible())
+        close && close->isVisible())  // the caption's button inside the window
       buttons.emplace_back(close->mapToGlobal(QPoint(0, 0)), close->size());
     for (const QRect& button : buttons)
       if (rect.intersects(button))
@@ -729,6 +732,7 @@ class HandSweep : public e2e::ScreenProgramTest {
   static QWidget* CompanionShown(const Form& form) {
     for (Form* other : platform::forms::OpenForms()) {
       QWidget* companion = other->Window();
+      // Qt's state: the window may still be on its way to the screen, which the waits after it judge.
       if (other != &form && companion->isVisible() && platform::win::BelongsTo(companion, form.Window()))
         return companion;
     }
@@ -1138,7 +1142,7 @@ class HandSweep : public e2e::ScreenProgramTest {
       ClickDrawnOnScreen(window, *close);
     else
       x.Key(XK_Escape);
-    const bool closed = BecomesTrue([&] { return !window || (!window->isVisible() && StackPlace(x, window) < 0); });
+    const bool closed = e2e::LeavesScreen(window);
     std::string questions;
     for (std::size_t i = askedBefore; i < asked.size(); ++i) questions += " \"" + asked[i] + "\"";
     EXPECT_TRUE(closed) << "window " << name << ": " << (keepsWork ? "its close button" : "Esc") << " did not close it"
@@ -1421,8 +1425,8 @@ TEST_F(HandSweep, TheTilesWindowsAnswerTheHand) {
     CheckHiddenLabels(window, documents::kDocumentsWindowName, "at its second opening");
     if (const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(window, uikit::CaptionClose))
       ClickDrawnOnScreen(window, *close);
-    BecomesTrue([&] { return !window || !window->isVisible(); });
-    if (window && window->isVisible()) platform::forms::CloseFormUnasked(documents);
+    e2e::LeavesScreen(window);
+    if (e2e::ShownOnScreen(window)) platform::forms::CloseFormUnasked(documents);
   }
   CheckCaptionDrag(*main->Form(), "after its windows were opened and closed, 财务单据 among them", "main");
   Shot("main_after_the_tiles");

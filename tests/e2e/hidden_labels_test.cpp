@@ -79,7 +79,7 @@ TEST_F(HiddenLabels, AHiddenLabelLeavesNoPixelsOnAnyOpening) {
     const uikit::DuiCaptionButton* close = testsupport::DrawnCaptionButton(window, uikit::CaptionClose);
     ASSERT_NE(close, nullptr);
     ClickDrawnOnScreen(window, *close);
-    ASSERT_TRUE(BecomesTrue([&] { return !window || !window->isVisible(); })) << "its close button left it open";
+    ASSERT_TRUE(e2e::LeavesScreen(window)) << "its close button left it open";
   }
 
   // 数据修复: the status line is off the screen before 开始修复 and after the pass.
@@ -100,7 +100,7 @@ TEST_F(HiddenLabels, AHiddenLabelLeavesNoPixelsOnAnyOpening) {
   SaveScreen("hidden_labels_repair_after_the_pass");
   ExpectNoHiddenLabelOnScreen(window, "数据修复 after the pass");
   x.Key(XK_Escape);
-  EXPECT_TRUE(BecomesTrue([&] { return !window || !window->isVisible(); })) << "Esc left 数据修复 open";
+  EXPECT_TRUE(e2e::LeavesScreen(window)) << "Esc left 数据修复 open";
 }
 
 }  // namespace

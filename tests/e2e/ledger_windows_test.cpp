@@ -82,7 +82,7 @@ TEST_F(LedgerWindowsFromTheMainWindow, ThreeColumnLedgerPrintOpensThePrintDialog
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, [&] {
       auto* dialog = qobject_cast<QPrintDialog*>(platform::win::WaitingWindow());
-      if (dialog == nullptr || !dialog->isVisible()) return;
+      if (!e2e::ShownOnScreen(dialog)) return;
       poll.stop();
       dialogShown = true;
       for (const QComboBox* box : dialog->findChildren<QComboBox*>())
@@ -155,6 +155,7 @@ TEST_F(LedgerListAndPageByHand, AfterARefusalThePageShowsNoOtherAccountThanTheLi
       const auto typeFromMonth = [&](const std::string& text, unsigned long key) {
         ClickDrawnOnScreen(window, *frame->PeriodBoxes()->Drawn(1));
         QWidget* editor = form.Control(ledgers::kPeriodEditor);
+        // The month's editor inside the window: Qt's own state.
         ASSERT_TRUE(e2e::BecomesTrue([&] { return editor->isVisible() && editor->hasFocus(); }));
         x.Key(XK_End);
         for (std::size_t i = form.Text(ledgers::kFromMonthBox).size(); i > 0; --i) x.Key(XK_BackSpace);

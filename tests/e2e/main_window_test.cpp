@@ -359,7 +359,7 @@ TEST_F(MainWindowFlow, WithoutAWindowManagerTheMainWindowDoesNotMinimise) {
   platform::win::SendMessage(hwnd, platform::win::WM_SYSCOMMAND, platform::win::SC_MINIMIZE, 0);
   testsupport::AfterARoundTrip();  // whatever the minimise asked of the X server is done
   EXPECT_FALSE(platform::win::IsIconic(hwnd));
-  EXPECT_TRUE(window.Form()->Window()->isVisible());
+  EXPECT_TRUE(e2e::ShownOnScreen(window.Form()->Window()));
   EXPECT_TRUE(FillsTheWorkArea(window));
 }
 
@@ -560,7 +560,7 @@ TEST_F(MainWindowFlow, LockSignsInAgainWithFreshRights) {
   for (int& flag : core::SignIn().rights.flags) flag = 0;
   ClickByHand(window, window.Tool(2));
   EXPECT_EQ(logins, 2);
-  EXPECT_TRUE(window.Form()->Window()->isVisible()) << "the window shows again after the new login";
+  EXPECT_TRUE(e2e::ComesOnScreen(window.Form()->Window())) << "the window shows again after the new login";
   EXPECT_TRUE(WaitFor([&] { return FillsTheWorkArea(window); })) << "maximised as before the lock";
   EXPECT_TRUE(platform::win::IsZoomed(window.Handle()));
   ExpectLaidOut(window);

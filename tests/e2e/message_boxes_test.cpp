@@ -143,7 +143,7 @@ TEST_F(MessageBoxesByHand, TheAboutBoxHoldsTheProgramAsEveryModalWindowDoes) {
   watch.setInterval(50);
   QObject::connect(&watch, &QTimer::timeout, [&] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) shown = box;
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && e2e::ShownOnScreen(box)) shown = box;
     if (!shown || worked) return;
     worked = true;
     watch.stop();
@@ -155,7 +155,7 @@ TEST_F(MessageBoxesByHand, TheAboutBoxHoldsTheProgramAsEveryModalWindowDoes) {
     // The main window behind takes no click and no key: its 财务单据 tile opens nothing.
     HeldClick(e2e::ScreenMiddleOf(MainWidget(), main->Tile(6).GetRect()));
     x.Key(XK_Return);
-    EXPECT_TRUE(BecomesTrue([&] { return !box->isVisible(); })) << "Return did not reach the box";
+    EXPECT_TRUE(e2e::LeavesScreen(box)) << "Return did not reach the box";
     SaveScreen("about_box_after_click_behind");
     EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen) << "a click behind the box opened a window";
   });
@@ -165,7 +165,7 @@ TEST_F(MessageBoxesByHand, TheAboutBoxHoldsTheProgramAsEveryModalWindowDoes) {
     ClickDrawnOnScreen(MainWidget(), *about);
     ASSERT_TRUE(BecomesTrue([&] { return worked; })) << "no about box showed";
   }
-  EXPECT_TRUE(BecomesTrue([&] { return !shown || !shown->isVisible(); }));
+  EXPECT_TRUE(e2e::LeavesScreen(shown));
   EXPECT_EQ(platform::win::WaitingWindow(), nullptr);
   EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen);
 }

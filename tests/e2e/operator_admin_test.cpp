@@ -82,7 +82,9 @@ class OperatorAdministration : public ::testing::Test {
   // The action with the driver answering, and every input box (a new password) masked.
   void Open(const std::function<void()> action) {
     platform::forms::ScopedModalHandler handler([this](const ModalRequest& r) {
-      if (r.kind == ModalKind::InputBox) EXPECT_TRUE(r.password) << "a new password is typed masked";
+      if (r.kind == ModalKind::InputBox) {
+        EXPECT_TRUE(r.password) << "a new password is typed masked";
+      }
       return driver->Answer(r);
     });
     action();

@@ -163,7 +163,7 @@ TEST_F(OperatorWindows, UnitWindowIsDrawnByTheKitItsPreviewCanBeUsedAndItIsLeftB
     const auto previews = form.Window()->findChildren<platform::report::ReportPreviewWindow*>();
     ASSERT_EQ(previews.size(), 1) << "the preview is owned by the unit window";
     platform::report::ReportPreviewWindow* preview = previews.front();
-    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(e2e::ComesOnScreen(preview));
     EXPECT_TRUE(preview->isWindow());
     EXPECT_EQ(preview->SheetCount(), 1);
     EXPECT_TRUE(platform::forms::GrabWindow(preview, shots + "/e2e_unit_list_preview.png"));

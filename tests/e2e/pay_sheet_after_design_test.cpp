@@ -75,7 +75,7 @@ TEST_F(PaySheetAfterDesign, TheSheetShowsItsRowsOnceTheDesignHasClosed) {
   ASSERT_TRUE(BecomesTrue([&] { return !driver.messages.empty(); })) << "保存帐套 said nothing";
   ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, designWindow); }));
   x.Key(XK_Escape);
-  ASSERT_TRUE(BecomesTrue([&] { return !designWindow || !designWindow->isVisible(); }));
+  ASSERT_TRUE(e2e::LeavesScreen(designWindow));
   platform::forms::Delay(200);
 
   EXPECT_EQ(SheetNames(*grid), names);

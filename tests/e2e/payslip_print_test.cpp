@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QToolButton>
 #include <cstdio>
 
@@ -74,11 +75,12 @@ TEST_F(PayslipPrinting, TheSlipWindowPrintsEverySlipToAPdf) {
     printed = true;
 
     preview->click();
-    platform::forms::ProcessEvents();
-    QWidget* shown = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (qobject_cast<platform::report::ReportPreviewWindow*>(top) && top->isVisible()) shown = top;
-    ASSERT_NE(shown, nullptr) << "预览 opens the preview window";
+    QPointer<QWidget> shown;
+    ASSERT_TRUE(e2e::BecomesTrue([&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<platform::report::ReportPreviewWindow*>(top) && e2e::ShownOnScreen(top)) shown = top;
+      return shown != nullptr;
+    })) << "预览 opens the preview window";
     platform::forms::GrabWindow(shown, out + "/payslip_preview.png");
     shown->close();
     platform::forms::CloseForm(slips);

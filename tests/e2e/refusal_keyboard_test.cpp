@@ -128,7 +128,7 @@ class RefusalKeyboard : public e2e::ScreenProgramTest {
       }
       x.Key(XK_Return);
       x.Type(typed);
-      if (!BecomesTrue([&] { return !box || !box->isVisible(); })) ADD_FAILURE() << "Return left " << r.text << " open";
+      if (!e2e::LeavesScreen(box)) ADD_FAILURE() << "Return left " << r.text << " open";
       return answer;
     };
   }
@@ -261,6 +261,7 @@ TEST_F(RefusalKeyboard, TheNextKeyTypedLandsInTheBoxTheRefusalNames) {
          ClickDrawnOnScreen(form.Window(), *frame->PeriodBoxes()->Drawn(1));
          QWidget* editor = form.Control(ledgers::kPeriodEditor);
          ASSERT_TRUE(BecomesTrue([&] {
+           // The month's editor inside the window: Qt's own state.
            return editor->isVisible() && editor->hasFocus() && frame->PeriodBoxes()->Active() == 1;
          })) << "no editor over the month";
          x.Key(XK_End);
@@ -345,7 +346,7 @@ TEST_F(RefusalKeyboard, AWrongPasswordIsTypedAgainFromTheStart) {
     ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, window); }));
     x.Type(settings.defaultOperatorPassword);
     x.Key(XK_Return);
-    signedIn = BecomesTrue([&] { return !window || !window->isVisible(); });
+    signedIn = e2e::LeavesScreen(window);
     if (!signedIn) SaveScreen("password_typed_again");
   });
   ASSERT_NO_FATAL_FAILURE(Start());

@@ -1,7 +1,9 @@
 #include "screen_checks.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -128,8 +131,7 @@ void ScreenProgramTest::TypeTheSignInFromTheGroupBox(const QPointer<QWidget>& lo
   }
   x.Type(settings.defaultOperatorPassword);
   x.Key(XK_Return);
-  if (!BecomesTrue([&] { return !login || !login->isVisible(); }))
-    ADD_FAILURE() << "the typed sign-in did not close the login window";
+  if (!LeavesScreen(login)) ADD_FAILURE() << "the typed sign-in did not close the login window";
 }
 
 bool ScreenProgramTest::AnswerTheBoxOnTheScreen(const std::string& button) {
@@ -138,7 +140,7 @@ bool ScreenProgramTest::AnswerTheBoxOnTheScreen(const std::string& button) {
   if (!box || !place || !BecomesTrue([&] { return KeyboardIn(x, box); })) return false;
   const QPoint at = box->mapToGlobal(*place);
   x.Click(at.x(), at.y());
-  return BecomesTrue([&] { return !box || !box->isVisible(); });
+  return LeavesScreen(box);
 }
 
 platform::forms::ModalHandler ScreenProgramTest::BoxesAnsweredOnTheScreen(
@@ -268,7 +270,7 @@ std::optional<QPoint> FreePointOf(QWidget* window) {
   const int windowIndex = kit.Registry.WindowIndexByHandle(platform::win::WindowFromWidget(window));
   std::vector<QRect> others;
   for (const QWidget* top : QApplication::topLevelWidgets())
-    if (top != window && top->isVisible()) others.push_back(top->frameGeometry().adjusted(-8, -8, 8, 8));
+    if (top != window && ShownOnScreen(top)) others.push_back(top->frameGeometry().adjusted(-8, -8, 8, 8));
   for (int down = 50; down < window->height() - 10; down += 40)
     for (int across = 20; across < window->width() - 10; across += 40) {
       const QPoint global = window->mapToGlobal(QPoint(across, down));
@@ -286,6 +288,44 @@ bool BecomesTrue(const std::function<bool()>& done, int ms) {
     platform::forms::Delay(10);
   }
   return true;
+}
+
+namespace {
+
+// The test's own connection for asking the X server about the program's windows; null where the
+// program shows on no X server.
+const XSession* AskingSession() {
+  static const std::unique_ptr<XSession> session =
+      QGuiApplication::platformName() == "xcb" ? std::make_unique<XSession>() : nullptr;
+  return session && session->IsOpen() ? session.get() : nullptr;
+}
+
+// Sends the requests the program has queued for the X server (a map, an unmap) without running
+// any of its events.
+void SendTheProgramsRequests() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 != nullptr && x11->connection() != nullptr) xcb_flush(x11->connection());
+}
+
+}  // namespace
+
+bool ShownOnScreen(const QWidget* widget) {
+  if (widget == nullptr) return false;
+  const QWidget* window = widget->window();
+  const XSession* x = AskingSession();
+  if (x == nullptr) return window->isVisible();
+  SendTheProgramsRequests();
+  return x->Viewable(window->internalWinId());
+}
+
+bool ComesOnScreen(QWidget* window, int ms) {
+  const QPointer<QWidget> watched = window;
+  return BecomesTrue([&] { return ShownOnScreen(watched); }, ms);
+}
+
+bool LeavesScreen(QWidget* window, int ms) {
+  const QPointer<QWidget> watched = window;
+  return BecomesTrue([&] { return !ShownOnScreen(watched); }, ms);
 }
 
 int StackPlace(const XSession& x, const QWidget* window) {
@@ -615,6 +655,7 @@ std::vector<std::string> HiddenLabelsOnScreen(const QWidget* window) {
   // The widgets that draw: every visible one but the form's client area, which lets the kit's
   // drawing through.
   for (const QWidget* child : window->findChildren<QWidget*>()) {
+    // A widget inside the window: the X server knows only the window, Qt whether the widget shows.
     if (!child->isVisible() || child->isWindow() || child->objectName() == "client") continue;
     over.push_back(QRect(child->mapTo(window, QPoint(0, 0)), child->size()));
   }

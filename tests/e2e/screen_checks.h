@@ -108,6 +108,16 @@ void SaveScreenOf(const XSession& x, const std::string& name);
 // The path SaveScreenOf saves that name at, for another picture of the screen.
 std::string ScreenPicturePath(const XSession& x, const std::string& name);
 
+// Whether the X server shows the top-level window that holds `widget`: mapped and viewable (under
+// a window manager, in a mapped frame), asked once the program's requests have reached the server.
+// False for none. Where the program shows on no X server, Qt's visibility is all there is to ask.
+bool ShownOnScreen(const QWidget* widget);
+// Waits until the X server shows the window; false when it never does within `ms`.
+bool ComesOnScreen(QWidget* window, int ms = testsupport::kWaitGuardMs);
+// Waits until the window has left the screen: deleted, or its X window unmapped or destroyed;
+// false when it is still shown after `ms`. The window may be deleted while it waits.
+bool LeavesScreen(QWidget* window, int ms = testsupport::kWaitGuardMs);
+
 // The window's place in the X server's stacking of mapped top-level windows, the bottom
 // one 0; -1 when it is not mapped.
 int StackPlace(const XSession& x, const QWidget* window);

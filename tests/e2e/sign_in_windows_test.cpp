@@ -252,7 +252,7 @@ TEST_F(SignInWindows, AWindowThatKeepsItsWorkKeepsTheSignIn) {
   EXPECT_TRUE(asked);
   EXPECT_EQ(logins, 0) << "no sign-in while a window keeps its work";
   EXPECT_EQ(core::SignIn().session, session);
-  EXPECT_TRUE(main->Form()->Window()->isVisible());
+  EXPECT_TRUE(e2e::ShownOnScreen(main->Form()->Window()));
   EXPECT_TRUE(holding->IsOpen());
   EXPECT_FALSE(IsOpen(personnel::kRosterCaption)) << "the newer roster was closed first";
   platform::forms::CloseFormUnasked(holding);
@@ -302,7 +302,7 @@ TEST_F(SignInWindows, EscKeepsTheDesignersTypedCellAndTheFormulaWindowTakesTheKe
     grid.model().setCurrent(2, 1);
     grid.setFocus();
     testsupport::PressEscape(designer);
-    openAfterEsc = designer && designer->isVisible();
+    openAfterEsc = e2e::ShownOnScreen(designer);
     kept = grid.model().text(2, 1);
     form.Click(statements::StatementButtonName(3));  // 保存报表: nothing typed is left unsaved
 
@@ -313,10 +313,10 @@ TEST_F(SignInWindows, EscKeepsTheDesignersTypedCellAndTheFormulaWindowTakesTheKe
     platform::forms::GrabWindow(designer, testsupport::OutputFolder("e2e") + "/designer_formula_window.png");
     // Esc right away goes to the formula window, not to the designer below it.
     testsupport::PressEscape(QApplication::activeWindow() ? QApplication::activeWindow() : designer.data());
-    openAfterFormulaEsc = designer && designer->isVisible();
+    openAfterFormulaEsc = e2e::ShownOnScreen(designer);
     // With everything saved, Esc leaves the designer.
     testsupport::PressEscape(designer);
-    closedWhenSaved = !designer || !designer->isVisible();
+    closedWhenSaved = e2e::LeavesScreen(designer);
   });
   ASSERT_TRUE(e2e::ClickDrawnTakenIn(*main->Form(), main->Link(6)));  // 报表设计
   EXPECT_TRUE(openAfterEsc) << "Esc closed the designer over a typed cell";
@@ -338,7 +338,7 @@ TEST_F(SignInWindows, EscKeepsTheDocumentBeingDrawnUp) {
   form->SetText("实际发生金额", "1250.00");
   form->Focus("实际发生金额");
   testsupport::PressEscape(form->Window());
-  open = platform::forms::FindForm(documents::kDocumentsWindowName) == form && form->Window()->isVisible();
+  open = platform::forms::FindForm(documents::kDocumentsWindowName) == form && e2e::ShownOnScreen(form->Window());
   if (open) amount = form->Text("实际发生金额");
   EXPECT_TRUE(open) << "Esc closed the documents window over a typed amount";
   EXPECT_EQ(amount, "1250.00");

@@ -183,7 +183,9 @@ TEST_F(StaffCardDepartment, ATypedDepartmentIsStoredOrNamedNeverDropped) {
     EXPECT_TRUE(BecomesTrue([&] { return !driver.messages.empty(); }));
     EXPECT_EQ(driver.messages, c.said);
     EXPECT_EQ(Stored(c.number, "部门"), c.stored);
-    if (&c != &cases[std::size(cases) - 1]) ASSERT_NO_FATAL_FAILURE(ClickTool(*card, "新建"));
+    if (&c != &cases[std::size(cases) - 1]) {
+      ASSERT_NO_FATAL_FAILURE(ClickTool(*card, "新建"));
+    }
   }
 }
 

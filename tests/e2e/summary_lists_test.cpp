@@ -284,7 +284,7 @@ TEST_F(SummaryListsByHand, AfterEachMessageTheHeaderIsDrawnAndReturnTwiceLosesNo
           << "Return twice changed the stored summaries; it met " << ::testing::PrintToString(asked);
       EXPECT_GE(RowOfSummary(form, 1), 2) << "汇1号 left the list";
       EXPECT_TRUE(std::find(asked.begin(), asked.end(), "删除成功") == asked.end());
-      ASSERT_TRUE(window && window->isVisible());
+      ASSERT_TRUE(e2e::ShownOnScreen(window));
     }
     Shot("after_messages");
   });
@@ -351,6 +351,7 @@ TEST_F(SummaryListsByHand, TheMonthIsTypedOrPickedByKeysAndItsListClosesOnAClick
       EXPECT_TRUE(BecomesTrue([&] { return monthShown(keys.month); }))
           << "month box " << form.Text(vouchers::kSummaryBoxes[1]) << ", " << form.Text(vouchers::kSummaryCountLabel);
     }
+    // Qt's state: a preview on its way to the screen counts as opened too.
     for (QWidget* top : QApplication::topLevelWidgets())
       if (top->isVisible() && top != window.data() && top->windowTitle().contains("预览"))
         opened.push_back(top->windowTitle().toStdString());
@@ -419,11 +420,11 @@ TEST_F(SummaryListsByHand, AClickOnAMonthPicksItAndEscClosesOnlyThePicker) {
     x.Key(XK_Escape);
     EXPECT_TRUE(BecomesTrue([&] { return !form.Visible(vouchers::kMonthPicker); })) << "Esc closes the picker";
     platform::forms::Delay(200);
-    ASSERT_TRUE(window && window->isVisible()) << "Esc with the picker open closed the window";
+    ASSERT_TRUE(e2e::ShownOnScreen(window)) << "Esc with the picker open closed the window";
     EXPECT_EQ(form.Text(vouchers::kSummaryBoxes[1]), "1");
     // With the picker closed, Esc leaves the window as before.
     x.Key(XK_Escape);
-    EXPECT_TRUE(BecomesTrue([&] { return !window || !window->isVisible(); })) << "the second Esc closes the window";
+    EXPECT_TRUE(e2e::LeavesScreen(window)) << "the second Esc closes the window";
   });
   EXPECT_TRUE(shown);
 }

@@ -160,6 +160,7 @@ bool TakesFigures(const QWidget* widget) {
 
 std::vector<TabStop> ControlsTabShouldReach(const QWidget* window) {
   std::vector<TabStop> found;
+  // The window's own controls: Qt says which of them show.
   for (const QWidget* widget : window->findChildren<QWidget*>()) {
     if (widget->window() != window || !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() ||
         !widget->isVisible() || !widget->isEnabled() || OutermostTaker(window, widget) != widget)

@@ -56,7 +56,7 @@ void PrintTo(const WalkedWindow& window, std::ostream* out) { *out << window.nam
 
 Form* ShownFormCaptioned(const std::string& caption) {
   for (Form* form : platform::forms::OpenForms())
-    if (form->Caption() == caption && form->Window() && form->Window()->isVisible()) return form;
+    if (form->Caption() == caption && e2e::ShownOnScreen(form->Window())) return form;
   return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QStandardPaths>
 #include <cstdlib>
 
@@ -81,13 +82,15 @@ TEST_F(TravelClaimFromTheMainWindow, AClaimIsTypedSavedFoundAgainAndPrinted) {
 
   const std::string out = testsupport::OutputFolder("e2e");
   documents::ClickTravelButton("打印");
-  platform::forms::ProcessEvents();
+  QPointer<platform::report::ReportPreviewWindow> preview;
+  ASSERT_TRUE(e2e::BecomesTrue([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<platform::report::ReportPreviewWindow*>(w); p && e2e::ShownOnScreen(p)) preview = p;
+    return preview != nullptr;
+  })) << "打印 showed no preview";
   platform::forms::GrabWindow(form->Window(), out + "/travel_window.png");
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* p = qobject_cast<platform::report::ReportPreviewWindow*>(w); p && p->isVisible()) {
-      EXPECT_EQ(p->Laid().forms.front().dataRows, 1);
-      p->close();
-    }
+  EXPECT_EQ(preview->Laid().forms.front().dataRows, 1);
+  preview->close();
   const std::string pdf = out + "/travel_claim.pdf";
   ASSERT_TRUE(platform::ReportExportPdf(*documents::TravelWindowReport(), pdf));
   if (!QStandardPaths::findExecutable("pdftoppm").isEmpty()) {

@@ -118,7 +118,7 @@ TEST_P(TypedWorkAtTheLock, APaySheet) {
     EXPECT_EQ(platform::GridGetCell(*grid, row, column), kTypedPay);
     EXPECT_EQ(logins, 0) << "no sign-in while the sheet keeps its work";
     EXPECT_EQ(core::SignIn().session, session);
-    EXPECT_TRUE(main->Form()->Window()->isVisible());
+    EXPECT_TRUE(e2e::ShownOnScreen(main->Form()->Window()));
     platform::forms::GrabWindow(payroll::OpenPayrollForm()->Window(),
                                 testsupport::OutputFolder("e2e") + "/typed_work_pay_sheet_kept.png");
     return;
@@ -161,7 +161,9 @@ TEST_P(TypedWorkAtTheLock, ATravelClaim) {
   EXPECT_EQ(logins, 1);
   const std::optional<documents::TravelClaim> stored = StoredClaim12();
   EXPECT_EQ(stored.has_value(), Answer() == uikit::MbYes);
-  if (stored) EXPECT_EQ(stored->header.purpose, "客户回访");
+  if (stored) {
+    EXPECT_EQ(stored->header.purpose, "客户回访");
+  }
 }
 
 // Esc and the close button ask as the lock does; the end of the program asks its own
@@ -200,7 +202,7 @@ TEST_F(TypedWorkAtClosing, TheVoucherWindowsCloseButtonAsksOverATypedVoucher) {
     const QPointer<QWidget> window = form.Window();
     const auto answers = AnswerQuestions(uikit::MbCancel, "");
     testsupport::ClickCloseButton(window);
-    closedUntyped = !window || !window->isVisible();
+    closedUntyped = e2e::LeavesScreen(window);
     asked = questions;
   });
   ASSERT_TRUE(e2e::ClickDrawnTakenIn(*main->Form(), main->Tile(1)));
@@ -220,7 +222,7 @@ TEST_F(TypedWorkAtClosing, TheVoucherWindowsCloseButtonAsksOverATypedVoucher) {
     const QPointer<QWidget> window = form.Window();
     const auto answers = AnswerQuestions(uikit::MbNo, "");
     testsupport::ClickCloseButton(window);
-    closedByNo = !window || !window->isVisible();
+    closedByNo = e2e::LeavesScreen(window);
   });
   ASSERT_TRUE(e2e::ClickDrawnTakenIn(*main->Form(), main->Tile(1)));
   EXPECT_TRUE(keptByCancel);

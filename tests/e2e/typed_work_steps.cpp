@@ -1,7 +1,15 @@
 #include "typed_work_steps.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QWidget>
 #include <optional>
 #include <string>
 
@@ -16,6 +24,7 @@
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
 #include "platform/win/win.h"
+#include "program/x_session.h"
 #include "screen_checks.h"
 #include "support/key_typing.h"
 #include "uikit/dui_button.h"
@@ -73,15 +82,105 @@ platform::forms::Form* OpenTypedClaim(app::MainWindow& main) {
   return form;
 }
 
-void DrawUpReceipt(platform::forms::Form& documents, const std::string& amount, const std::string& party,
+namespace {
+
+// A hand's click at a screen point, the button held while the program takes the press in.
+void HeldClickAt(XSession& x, QPoint at) {
+  x.Drag(at.x(), at.y(), at.x(), at.y(), [] { platform::forms::Delay(10); });
+}
+
+// The form's control of that name; null, with a failure added, when it has none.
+QWidget* ControlOf(platform::forms::Form& form, const char* name) {
+  QWidget* control = form.Control(name);
+  if (control == nullptr) ADD_FAILURE() << form.Name() << " shows no " << name;
+  return control;
+}
+
+// A box of the form clicked by a hand, its text erased key by key and `text` typed; true once
+// the box shows `text`.
+bool TypeOverByHand(XSession& x, platform::forms::Form& form, const char* box, const std::string& text) {
+  QWidget* widget = ControlOf(form, box);
+  if (widget == nullptr || !ClickWindowPointTakenIn(form, widget->mapTo(form.Window(), widget->rect().center())))
+    return false;
+  if (!BecomesTrue([&] { return widget->hasFocus(); })) {
+    ADD_FAILURE() << box << " took no keyboard from a click; " << KeyboardPlaceOf(x);
+    return false;
+  }
+  x.Key(XK_End);
+  for (qsizetype i = QString::fromStdString(form.Text(box)).size(); i > 0; --i) x.Key(XK_BackSpace);
+  x.Type(text);
+  if (BecomesTrue([&] { return form.Text(box) == text; })) return true;
+  ADD_FAILURE() << box << " shows \"" << form.Text(box) << "\" once \"" << text << "\" was typed";
+  return false;
+}
+
+// A list box of the form clicked open by a hand and its item `row` clicked in the list that
+// drops; true once the list has left the screen and the box shows that item.
+bool PickByHand(XSession& x, platform::forms::Form& form, const char* list, int row) {
+  auto* combo = qobject_cast<QComboBox*>(ControlOf(form, list));
+  if (combo == nullptr || row >= combo->count()) {
+    ADD_FAILURE() << list << " is no list box with an item " << row;
+    return false;
+  }
+  if (!SettlesOnScreen(x, form.Window())) {
+    ADD_FAILURE() << form.Name() << " never settled on the screen: " << PlacesOf(x, form.Window());
+    return false;
+  }
+  HeldClickAt(x, combo->mapToGlobal(combo->rect().center()));
+  QAbstractItemView* view = combo->view();
+  if (!ComesOnScreen(view)) {
+    ADD_FAILURE() << "a click on " << list << " dropped no list";
+    return false;
+  }
+  const QRect item = view->visualRect(combo->model()->index(row, combo->modelColumn()));
+  if (!view->viewport()->rect().contains(item.center())) {
+    ADD_FAILURE() << "item " << row << " of " << list << " lies outside its dropped list";
+    return false;
+  }
+  HeldClickAt(x, view->viewport()->mapToGlobal(item.center()));
+  if (BecomesTrue([&] { return !ShownOnScreen(view) && combo->currentIndex() == row; })) return true;
+  ADD_FAILURE() << "a click on item " << row << " of " << list << " left it at " << combo->currentIndex()
+                << (ShownOnScreen(view) ? ", its list still open" : "");
+  return false;
+}
+
+}  // namespace
+
+bool DrawUpReceipt(platform::forms::Form& documents, const std::string& amount, const std::string& party,
                    const std::string& purpose) {
-  documents.SetListIndex("单据类型选择框", 0);  // 收货款
-  documents.SetText("实际发生金额", amount);
-  documents.SetText("单位名称框", party);
-  documents.SetText("用途框", purpose);
-  documents.SetListIndex("组合框6", 0);  // 现金
-  documents.Click("按钮2");              // 开单
-  platform::forms::ProcessEvents();
+  XSession x;
+  if (QGuiApplication::platformName() != "xcb" || !x.IsOpen()) {
+    // No screen to aim at: the boxes filled and 开单 clicked through the form.
+    documents.SetListIndex(kDocumentTypeList, 0);
+    documents.SetText(kDocumentAmountBox, amount);
+    documents.SetText(kDocumentPartyBox, party);
+    documents.SetText(kDocumentPurposeBox, purpose);
+    documents.SetListIndex(kDocumentFundList, 0);
+    documents.Click(kDocumentDrawUpButton);
+    platform::forms::ProcessEvents();
+    return !documents.Text(kDocumentNumberBox).empty();
+  }
+  if (!KeyboardComesTo(documents.Window())) return false;
+  const std::string numberBefore = documents.Text(kDocumentNumberBox);
+  // The type first: picking one lays out the boxes it asks for.
+  if (!PickByHand(x, documents, kDocumentTypeList, 0) ||  // 收货款
+      !TypeOverByHand(x, documents, kDocumentAmountBox, amount) ||
+      !TypeOverByHand(x, documents, kDocumentPartyBox, party) ||
+      !TypeOverByHand(x, documents, kDocumentPurposeBox, purpose) ||
+      !PickByHand(x, documents, kDocumentFundList, 0))  // 现金
+    return false;
+  QWidget* drawUp = ControlOf(documents, kDocumentDrawUpButton);
+  if (drawUp == nullptr ||
+      !ClickWindowPointTakenIn(documents, drawUp->mapTo(documents.Window(), drawUp->rect().center())))
+    return false;
+  // Drawn up: the number the books give it shows in its box.
+  if (BecomesTrue([&] {
+        const std::string number = documents.Text(kDocumentNumberBox);
+        return !number.empty() && number != numberBefore;
+      }))
+    return true;
+  ADD_FAILURE() << "开单 numbered no receipt: the number box shows \"" << documents.Text(kDocumentNumberBox) << "\"";
+  return false;
 }
 
 platform::forms::ScopedModalHandler AnswerSaveQuestions(FormDriver& driver, std::vector<std::string>& questions,

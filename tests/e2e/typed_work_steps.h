@@ -45,10 +45,23 @@ std::pair<int, int> BasePayCell(const platform::grid::GridControl& grid);
 // 差旅专管 opened by its link, with claim 12 typed: its number, a purpose and one leg; null when it
 // did not open.
 platform::forms::Form* OpenTypedClaim(app::MainWindow& main);
-// A receipt drawn up (开单) in 财务单据 and not saved: 收货款 of `amount` from `party`, in
-// cash, for `purpose`.
-void DrawUpReceipt(platform::forms::Form& documents, const std::string& amount = "300",
-                   const std::string& party = "华联商场", const std::string& purpose = "收回货款");
+// 财务单据's boxes and lists a receipt is drawn up with, and its buttons.
+inline constexpr const char* kDocumentTypeList = "单据类型选择框";
+inline constexpr const char* kDocumentAmountBox = "实际发生金额";
+inline constexpr const char* kDocumentPartyBox = "单位名称框";
+inline constexpr const char* kDocumentPurposeBox = "用途框";
+inline constexpr const char* kDocumentFundList = "组合框6";
+inline constexpr const char* kDocumentNumberBox = "单据编号框";
+inline constexpr const char* kDocumentDrawUpButton = "按钮2";  // 开单
+
+// A receipt drawn up (开单) in 财务单据 as a hand does it and not saved: 收货款 picked in the
+// type list, `amount`, `party` and `purpose` typed into their boxes, 现金 picked, 开单
+// clicked; true once the receipt's number shows. Each step is a real click or key at the
+// place the window draws it, once the window has the keyboard; where the program shows on
+// no X server, the form is filled and clicked through Qt instead. False, with a failure
+// added, when a step is not taken.
+[[nodiscard]] bool DrawUpReceipt(platform::forms::Form& documents, const std::string& amount = "300",
+                                 const std::string& party = "华联商场", const std::string& purpose = "收回货款");
 
 // While the handler lives, every box asking "是否保存…" is answered with `answer` and its
 // text kept in `questions`; the first one's box is grabbed to `shot` (a PNG path) when one

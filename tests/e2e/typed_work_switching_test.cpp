@@ -258,7 +258,9 @@ void TypedWorkAtASwitch::DocumentTypeSwitch() {
     }
     EXPECT_EQ(questions, What() == Move::DocumentSeparator ? std::vector<std::string>{}
                                                            : std::vector<std::string>{kDocumentQuestion});
-    if (What() == Move::DocumentSeparator) EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();
+    if (What() == Move::DocumentSeparator) {
+      EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();
+    }
     platform::forms::ProcessEvents();
     platform::forms::GrabWindow(form.Window(), ShotName("after"));
     if (Kept()) {

@@ -682,7 +682,9 @@ TEST_F(VoucherEntry, CtrlSOnTheKeyboardRefusesAnUnbalancedVoucher) {
       EXPECT_TRUE(e2e::BecomesTrue([&] { return messages.size() >= 2; })) << "Ctrl+S did not reach the voucher window";
       EXPECT_EQ(messages, refusal);
       EXPECT_EQ(form.ListCount(vouchers::kNumberList), 0);
-      if (editing) EXPECT_EQ(Grid(form)->model().text(2, vouchers::kNarrationColumn), "取");
+      if (editing) {
+        EXPECT_EQ(Grid(form)->model().text(2, vouchers::kNarrationColumn), "取");
+      }
       EXPECT_TRUE(e2e::BecomesTrue([&] { return e2e::KeyboardIn(x, window); }))
           << "the window did not get the keyboard back";
     }

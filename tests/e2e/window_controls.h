@@ -16,6 +16,7 @@ namespace e2e {
 
 // A widget the user can reach: shown, enabled and inside its window's visible part.
 inline bool Reachable(const QWidget* widget) {
+  // A control inside its window: Qt's own state; the window's is judged apart.
   if (!widget->isVisible() || !widget->isEnabled()) return false;
   const QRect inWindow(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
   return widget->window()->rect().contains(inWindow.center()) && !widget->visibleRegion().isEmpty();

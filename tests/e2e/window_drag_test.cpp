@@ -111,7 +111,7 @@ class WindowDrag : public e2e::ScreenProgramTest {
     ClickDrawnOnScreen(MainWidget(), main->Tile(6));
     ASSERT_TRUE(BecomesTrue([] {
       platform::forms::Form* documents = documents::OpenDocumentsForm();
-      return documents && documents->Window()->isVisible();
+      return documents && e2e::ShownOnScreen(documents->Window());
     })) << "单据中心 opened no window";
     QWidget* documentsWindow = documents::OpenDocumentsForm()->Window();
     platform::forms::Delay(300);
@@ -257,7 +257,7 @@ TEST_F(WindowDrag, APressWhoseReleaseWentToAnotherWindowLeavesNothingArmed) {
   x.AltKey(XK_F4);
   ASSERT_TRUE(BecomesTrue([&] { return asked; })) << "Alt+F4 asked nothing";
   EXPECT_TRUE(releasedOverTheQuestion) << "the question was not on the screen when the button went up";
-  ASSERT_TRUE(BecomesTrue([&] { return window->isVisible() && window->isActiveWindow(); }));
+  ASSERT_TRUE(BecomesTrue([&] { return e2e::ShownOnScreen(window) && window->isActiveWindow(); }));
   // A window manager moves a window on its own; nothing says it has left one be.
   platform::forms::Delay(testsupport::kManagerQuietSpellMs);
   EXPECT_EQ(Corner(), start) << "the press moved the window";

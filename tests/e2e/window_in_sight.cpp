@@ -71,6 +71,7 @@ std::vector<QWidget*> OwnedShown(const QWidget* window) {
   std::vector<QWidget*> owned;
   for (platform::forms::Form* form : platform::forms::OpenForms()) {
     QWidget* other = form->Window();
+    // Qt names the windows the program means to show; whether the screen shows them is judged after.
     if (other && other != window && other->isVisible() && platform::win::BelongsTo(other, window))
       owned.push_back(other);
   }

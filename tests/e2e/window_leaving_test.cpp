@@ -56,7 +56,7 @@ class LeavingWindows : public ::testing::Test {
       testsupport::PressEscape(form.Window());
     }
     // Some windows' forms go with their window once it has closed: only the window is looked at.
-    const bool left = !window || !window->isVisible();
+    const bool left = e2e::LeavesScreen(window);
     outcomes[caption] = left;
     if (!left) platform::forms::CloseForm(&form);  // a trapped window must not trap the test
   }

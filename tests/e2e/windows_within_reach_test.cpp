@@ -112,7 +112,7 @@ TEST_F(WindowsWithinReach, TheDocumentsWindowLeavesTheMainWindowAtWork) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Form* documents = OpenDocuments();
   ASSERT_NE(documents, nullptr) << "单据中心 opened nothing, or ran its window to the end";
-  EXPECT_TRUE(documents->Window()->isVisible());
+  EXPECT_TRUE(e2e::ComesOnScreen(documents->Window()));
   ASSERT_NE(documents->Window()->windowHandle(), nullptr);
   EXPECT_EQ(documents->Window()->windowHandle()->transientParent(), MainWidget()->windowHandle())
       << "owned by the main window";
@@ -137,7 +137,7 @@ TEST_F(WindowsWithinReach, TheDocumentsWindowLeavesTheMainWindowAtWork) {
   // A document drawn up and not saved: the lock asks; 取消 keeps it and the sign-in.
   documents = OpenDocuments();
   ASSERT_NE(documents, nullptr);
-  e2e::DrawUpReceipt(*documents);
+  ASSERT_TRUE(e2e::DrawUpReceipt(*documents));
   const std::string number = documents->Text("单据编号框");
   EXPECT_FALSE(number.empty());
   logins = 0;

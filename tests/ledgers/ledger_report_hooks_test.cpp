@@ -195,8 +195,9 @@ TEST(LedgerReportHooks, CentsAddUpExactlyAndAnOutOfRangeBalanceShowsBlank) {
 TEST(LedgerReportHooks, ALedgerTemplateLoadsOnceTheLedgersRegisteredTheirHooks) {
   platform::report::Report report;
   // ctest runs each test in a process of its own: nothing has registered them yet.
-  if (!platform::report::HasReportHooks(ledgers::kLedgerDebitHooks))
+  if (!platform::report::HasReportHooks(ledgers::kLedgerDebitHooks)) {
     EXPECT_FALSE(report.LoadFromText(LedgerTemplate(ledgers::kLedgerDebitHooks)));
+  }
   ledgers::RegisterLedgerReportHooks();
   ledgers::RegisterLedgerReportHooks();
   EXPECT_TRUE(report.LoadFromText(LedgerTemplate(ledgers::kLedgerDebitHooks))) << report.LastError();

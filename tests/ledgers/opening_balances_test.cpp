@@ -90,7 +90,9 @@ TEST(OpeningSides, AssetsDebitLessCreditLiabilitiesTheOtherWay) {
   for (const Case& c : cases) {
     const auto balance = ledgers::SideBalance(Yuan(c.debit), Yuan(c.credit), c.side);
     ASSERT_EQ(balance.has_value(), c.balance.has_value()) << c.side;
-    if (balance) EXPECT_EQ(*balance, Yuan(*c.balance)) << c.side;
+    if (balance) {
+      EXPECT_EQ(*balance, Yuan(*c.balance)) << c.side;
+    }
   }
 }
 

@@ -134,8 +134,9 @@ TEST_F(LoginWindowTest, ChecksRunInTheirOrderAndAFailureKeepsTheWindow) {
       w.ClickButton(1);
       EXPECT_TRUE(w.Form().IsOpen()) << c.message;
       EXPECT_EQ(w.PasswordBox().Text(), c.password) << "a failed check keeps the typed password";
-      if (std::string(c.message) == "密码错误")
+      if (std::string(c.message) == "密码错误") {
         EXPECT_EQ(w.PasswordBox().SelectedText(), c.password) << "the refused password is selected, to be typed over";
+      }
       w.ClickButton(3);
     });
     EXPECT_EQ(messages, std::vector<std::string>{c.message});

@@ -209,11 +209,15 @@ TEST_F(Units, AnAddOrReCodeKilledAtAnyStepLeavesTheUnitWholeOrAbsentAndItsCodeFr
         const std::string unitFolder = folder / ("hsk/" + std::to_string(code));
         EXPECT_EQ(listed(code), platform::IsDirectory(unitFolder)) << code;
         EXPECT_FALSE(platform::FileExists(unitFolder + "/.tavrin-adding")) << code;
-        if (listed(code)) EXPECT_EQ(Count(unitFolder + "/pz.edb"), code == 1001 ? 2u : 0u) << code;
+        if (listed(code)) {
+          EXPECT_EQ(Count(unitFolder + "/pz.edb"), code == 1001 ? 2u : 0u) << code;
+        }
       }
       EXPECT_FALSE(platform::IsDirectory(folder / "lsk/.unit-adding"));
       // Whatever was left, the code can be taken.
-      if (!listed(1003)) EXPECT_TRUE(AddUnit(setup, {"1003", "新单位"}).ok);
+      if (!listed(1003)) {
+        EXPECT_TRUE(AddUnit(setup, {"1003", "新单位"}).ok);
+      }
       if (!WIFSIGNALED(status)) {
         EXPECT_EQ(WEXITSTATUS(status), 0);
         break;

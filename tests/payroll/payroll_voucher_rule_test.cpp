@@ -52,7 +52,9 @@ void AddPayUnitDetails(const core::UnitBooks& books, bool cashHasDetails) {
   EXPECT_TRUE(books.CreateIfMissing(books.MultiColumnAccounts(), core::MultiColumnAccountTableDef()));
   int kind = 0;
   EXPECT_TRUE(accounts::AddDetailAccount(books, "销售费用", "工资", "真", &kind).ok);
-  if (cashHasDetails) EXPECT_TRUE(accounts::AddDetailAccount(books, "库存现金", "人民币", "真", &kind).ok);
+  if (cashHasDetails) {
+    EXPECT_TRUE(accounts::AddDetailAccount(books, "库存现金", "人民币", "真", &kind).ok);
+  }
   std::string why;
   EXPECT_TRUE(accounts::SaveMultiColumnStructure(books, "管理费用", {"办公费", "差旅费"}, "真", &why).ok) << why;
   EXPECT_TRUE(platform::CreateFolder(books.AllocationWorkFolder()));
@@ -95,8 +97,9 @@ TEST(PayrollVoucherRule, PostsOnlyWhatTheVoucherWindowAccepts) {
     // The same words where the window judges the line's 明细科目 (a multi-column
     // account picked without a column is a line to apportion there instead).
     const bool detailRule = !typed.messages.empty() && typed.messages.front().rfind("第", 0) == 0;
-    if (!typed.done && detailRule)
+    if (!typed.done && detailRule) {
       EXPECT_EQ(payroll::kPayrollVoucherName + typed.messages.front(), saved.messages.front()) << c.name;
+    }
   }
 }
 

@@ -119,7 +119,9 @@ const Case kCases[] = {
      [](const PersonnelFolder& f) {
        std::string why;
        const auto items = personnel::editing::ReadOptionTree(f.Files().books, f.ProgramFolder(), &why);
-       if (why.empty()) EXPECT_EQ(items.size(), static_cast<std::size_t>(kRecords));
+       if (why.empty()) {
+         EXPECT_EQ(items.size(), static_cast<std::size_t>(kRecords));
+       }
        for (const auto& item : items) EXPECT_TRUE(why.empty() || item.level == 1) << "only the designed columns";
        return why;
      }},
@@ -155,7 +157,9 @@ TEST(PersonnelOverDamagedTables, RefusedNamingTheTableWithEveryByteKept) {
     EXPECT_NE(why, "") << "went through over a damaged table";
     EXPECT_NE(why.find(c.damaged), std::string::npos) << "names the damaged table: " << why;
     platform::TableCloseAll();
-    if (c.writes) EXPECT_EQ(folder.FileBytes(path), before);
+    if (c.writes) {
+      EXPECT_EQ(folder.FileBytes(path), before);
+    }
   }
 }
 

@@ -194,9 +194,12 @@ TEST(StaffEditor, ACardTheTableCannotTakeWholeIsRefusedNamingTheField) {
     if (c.refusal.empty()) {
       EXPECT_EQ(saved.outcome, StaffEditOutcome::Done) << saved.message;
       EXPECT_EQ(fresh.Numbers(fresh.staffTable()), (std::vector<std::string>{"A001", "A002", "A003"}));
-      if (c.amount) EXPECT_EQ(fresh.Read(fresh.staffTable(), "A003", "应收款"), c.amount);
-      if (!c.birth.IsEmpty())
+      if (c.amount) {
+        EXPECT_EQ(fresh.Read(fresh.staffTable(), "A003", "应收款"), c.amount);
+      }
+      if (!c.birth.IsEmpty()) {
         EXPECT_EQ(fresh.Read(fresh.staffTable(), "A003", "出生年月"), platform::ValueToText(c.birth));
+      }
       continue;
     }
     EXPECT_EQ(saved.outcome, StaffEditOutcome::Refused);

@@ -72,7 +72,9 @@ TEST(ApplyPageLayout, SavedDefaultAndNoIniFile) {
   };
   for (const Case& c : cases) {
     std::remove(ini.c_str());
-    if (c.saved) ASSERT_TRUE(platform::IniWrite(ini, "总账格式", kLayoutKey, c.saved));
+    if (c.saved) {
+      ASSERT_TRUE(platform::IniWrite(ini, "总账格式", kLayoutKey, c.saved));
+    }
     rpt::Report report;
     report.Printer() = TemplatePrinter();
     ApplyPageLayout(report, c.iniFile, "总账格式", c.defaultLayout, 1);

@@ -85,7 +85,9 @@ TEST_F(VoucherPrintSetupTest, ALayoutTypedAndNotSavedIsAskedAboutBeforeTheWindow
           });
           f.SetText(kLeftBox, "25");
           EXPECT_EQ(platform::forms::CloseForm(&f), c.closes);
-          if (!c.closes) EXPECT_EQ(f.Text(kLeftBox), "25");
+          if (!c.closes) {
+            EXPECT_EQ(f.Text(kLeftBox), "25");
+          }
         });
     EXPECT_EQ(asked, std::vector<std::string>{"是否保存当前打印设置？"});
     EXPECT_EQ(Key(kLayoutKey), c.layout);

@@ -127,7 +127,9 @@ TEST(DesignerGridButtons, AddDeleteAndClearAroundTheCurrentCell) {
     if (c.row >= 0) platform::GridSetCurrentCell(grid, c.row, c.column);
     c.command(grid);
     EXPECT_EQ(Snapshot(grid), c.after) << c.name;
-    if (c.newColumn >= 0) EXPECT_EQ(platform::GridColumnWidth(grid, c.newColumn), 60) << c.name;
+    if (c.newColumn >= 0) {
+      EXPECT_EQ(platform::GridColumnWidth(grid, c.newColumn), 60) << c.name;
+    }
   }
 }
 

@@ -213,7 +213,9 @@ TEST_F(DesignerFilesTest, ATableWithAPasswordAsksForItHidden) {
     Answering([&] { statements::OpenAnyTable(grid, path, nullptr); });
     ASSERT_EQ(asked.size(), c.asked.size()) << c.name;
     EXPECT_EQ(asked[0], c.asked[0]) << c.name;
-    if (c.asked.size() > 1) EXPECT_EQ(asked[1].rfind("message 打开数据库失败：", 0), 0u) << asked[1];
+    if (c.asked.size() > 1) {
+      EXPECT_EQ(asked[1].rfind("message 打开数据库失败：", 0), 0u) << asked[1];
+    }
     EXPECT_EQ(platform::GridGetCell(grid, 0, 0), c.shown ? "编号" : "00") << c.name;
   }
 

@@ -184,7 +184,9 @@ TEST_F(DesignerWindowTest, TheSmallGridButtonsKeepClearOfTheStatusText) {
       ASSERT_EQ(w, width);
       const QRect five = PlaceOf(s.gridButtons[4]), status = PlaceOf(s.status), six = PlaceOf(s.gridButtons[5]),
                   ten = PlaceOf(s.gridButtons[9]);
-      if (w >= 1237) EXPECT_EQ(six.x(), w - 565) << w;
+      if (w >= 1237) {
+        EXPECT_EQ(six.x(), w - 565) << w;
+      }
       EXPECT_LT(five.right(), status.left()) << w;
       EXPECT_LT(status.right(), six.left()) << w;
       EXPECT_GE(status.width(), 140) << w;  // "行：1 列：1 宽：80" still reads

@@ -57,7 +57,9 @@ TEST(StatementArithmetic, JoinsBySign) {
   for (const Case& c : cases) {
     const std::optional<double> got = JoinBySign(c.running, c.sign, c.value, c.products);
     ASSERT_EQ(got.has_value(), c.result.has_value()) << c.running << c.sign << c.value;
-    if (got) EXPECT_EQ(platform::ToText(*got), platform::ToText(*c.result)) << c.running << c.sign << c.value;
+    if (got) {
+      EXPECT_EQ(platform::ToText(*got), platform::ToText(*c.result)) << c.running << c.sign << c.value;
+    }
   }
 }
 

@@ -62,7 +62,9 @@ TEST(StatementLayouts, TheSourcesAreTheFourStatementsOverTheShippedChart) {
         for (const statements::AccountTerm& t : *terms) {
           ASSERT_TRUE(flags.count(t.account)) << source << ": " << t.account;
           EXPECT_EQ(t.direction, flags[t.account]) << source << ": " << t.account;
-          if (!t.detail.empty()) EXPECT_TRUE(details.count({t.account, t.detail})) << t.detail;
+          if (!t.detail.empty()) {
+            EXPECT_TRUE(details.count({t.account, t.detail})) << t.detail;
+          }
         }
       }
     }

@@ -167,7 +167,9 @@ TEST(ImageButtonLayout, PictureAboveBesideOrNone) {
   };
   for (const auto& c : cases) {
     const ImageButtonLayout layout = LayOutImageButton(r, c.picture, c.above, 32, 32);
-    if (c.picture) EXPECT_EQ(layout.Picture, c.p);
+    if (c.picture) {
+      EXPECT_EQ(layout.Picture, c.p);
+    }
     EXPECT_EQ(layout.Caption, c.t);
   }
 }

@@ -245,7 +245,9 @@ TEST_F(KitGroupsTest, ATimerThatNamesNoControlIsKilledOnlyInTheDocumentsGroup) {
     EXPECT_TRUE(PumpUntil([&] { return killed ? ticks >= 1 && besideTicks >= 4 : ticks >= 3; }));
     KillTimer(hwnd, kOwnTimer);
     window.SetMessageHook();
-    if (killed) EXPECT_EQ(ticks, 1);
+    if (killed) {
+      EXPECT_EQ(ticks, 1);
+    }
     DestroyWindow(hwnd);
   }
 }

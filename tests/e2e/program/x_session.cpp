@@ -403,10 +403,22 @@ std::vector<ClientEntry> XSession::ClientList() const {
   return entries;
 }
 
+namespace {
+
+// A request on a window destroyed meanwhile fails; Xlib's own handler would end the test.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
 bool XSession::Viewable(unsigned long window) const {
+  if (!display_ || window == 0) return false;
+  XSync(display_, False);  // every request sent before is answered first
+  const XErrorHandler before = XSetErrorHandler(&IgnoreXError);
   XWindowAttributes attributes{};
-  return display_ && window != 0 && XGetWindowAttributes(display_, window, &attributes) &&
-         attributes.map_state == IsViewable;
+  const Status read = XGetWindowAttributes(display_, window, &attributes);
+  XSync(display_, False);  // a failure is handled while the quiet handler stands
+  XSetErrorHandler(before);
+  return read != 0 && attributes.map_state == IsViewable;
 }
 
 bool XSession::Iconic(unsigned long window) const {

@@ -98,7 +98,8 @@ class XSession {
   unsigned long TopLevelOf(unsigned long window) const;
   // The window manager's clients in the order it lists them; empty without a manager.
   std::vector<ClientEntry> ClientList() const;
-  // Whether the window (also a menu or a drop-down list) is mapped and shown on the screen.
+  // Whether the window (also a menu or a drop-down list) is mapped and shown on the screen, its
+  // frame and every window holding it mapped too; false for a window destroyed.
   bool Viewable(unsigned long window) const;
   // Whether the window is minimised: WM_STATE says Iconic.
   bool Iconic(unsigned long window) const;

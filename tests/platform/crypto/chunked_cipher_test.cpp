@@ -91,7 +91,9 @@ TEST(ChunkedCipher, RoundTripsAroundChunkBoundaries) {
     std::string data = Seal(plain);
     EXPECT_EQ(data.size(), n + ChunkedSealOverhead(n, kChunk)) << n;
     EXPECT_TRUE(LooksChunkSealed(data));
-    if (n >= 16) EXPECT_EQ(data.find(plain.substr(0, 16)), std::string::npos) << n;
+    if (n >= 16) {
+      EXPECT_EQ(data.find(plain.substr(0, 16)), std::string::npos) << n;
+    }
     std::string fromReader;
     ASSERT_TRUE(OpensFromReader(data, "key", fromReader)) << n;
     EXPECT_EQ(fromReader, plain) << n;

@@ -454,7 +454,9 @@ TEST_F(FormControls, ADateBoxReadsTheDateTypedOrNone) {
     testsupport::TypeOver(box, c.typed);
     EXPECT_EQ(form.Text("日期框1"), c.typed);
     EXPECT_EQ(form.DateValue("日期框1"), c.date) << c.typed;
-    if (*c.typed) EXPECT_EQ(changes.back(), c.typed) << "every key is told";
+    if (*c.typed) {
+      EXPECT_EQ(changes.back(), c.typed) << "every key is told";
+    }
   }
   box->calendarWidget()->setSelectedDate(QDate(2024, 2, 29));
   emit box->calendarWidget()->clicked(QDate(2024, 2, 29));

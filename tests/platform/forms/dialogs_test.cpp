@@ -276,7 +276,9 @@ TEST(RuntimeMessageBoxTest, EveryTextFitsTheWorkAreaWithTheButtonsOnIt) {
             << box->frameGeometry().width() << "x" << box->frameGeometry().height();
         for (QAbstractButton* b : box->buttons())
           EXPECT_TRUE(area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->text().toStdString();
-        if (name == "markup") EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        if (name == "markup") {
+          EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        }
         box->grab().save(QString::fromStdString(testsupport::OutputFolder("forms") + "/runtime_box_" + name + ".png"));
         box->reject();
       }

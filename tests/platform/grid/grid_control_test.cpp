@@ -668,14 +668,17 @@ TEST_F(GridAmongControls, TabLeavesTheGridFromItsLastStopAndCtrlTabAlways) {
     g->setFocus();
     QApplication::processEvents();
     GridSetCurrentCell(*g, c.row, c.column);
-    if (!c.typed.isEmpty()) ASSERT_TRUE(g->beginEdit(c.typed));
+    if (!c.typed.isEmpty()) {
+      ASSERT_TRUE(g->beginEdit(c.typed));
+    }
     press(c.key, c.modifiers);
     EXPECT_EQ(focused(), c.focus);
     EXPECT_EQ(GridCurrentRow(*g), c.rowThen);
     EXPECT_EQ(GridCurrentColumn(*g), c.columnThen);
     EXPECT_FALSE(g->isEditing());
-    if (!c.typed.isEmpty())
+    if (!c.typed.isEmpty()) {
       EXPECT_EQ(GridGetCell(*g, c.row, c.column), c.typed.toStdString()) << "the typed figure is kept";
+    }
   }
 }
 
@@ -756,7 +759,9 @@ TEST_F(GridUser, AMoveKeepsTheCellsTheWindowNamesInSightWhereTheyFit) {
     const QRect view = g.viewport()->rect();
     EXPECT_TRUE(view.intersects(g.cellRect(1, 1)));
     EXPECT_EQ(view.contains(g.cellRect(1, 0)), c.labelShown);
-    if (!c.labelShown) EXPECT_TRUE(view.contains(g.cellRect(1, 1)));
+    if (!c.labelShown) {
+      EXPECT_TRUE(view.contains(g.cellRect(1, 1)));
+    }
   }
   g.keptInView = nullptr;
 }

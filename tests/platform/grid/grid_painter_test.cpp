@@ -63,7 +63,9 @@ TEST_P(FiguresInNarrowCells, AreDrawnWholeOrAsHashes) {
   }
   EXPECT_EQ(drawn.font.pixelSize() < own.pixelSize(), c.smaller) << drawn.font.pixelSize();
   // A figure drawn is inside its cell (the margins left free).
-  if (drawn.figure) EXPECT_LE(QFontMetrics(drawn.font).horizontalAdvance(drawn.text), room);
+  if (drawn.figure) {
+    EXPECT_LE(QFontMetrics(drawn.font).horizontalAdvance(drawn.text), room);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -42,7 +42,9 @@ TEST(PrintFaceCopies, RadicalsSharingAnIdeographsGlyphAreLeftOutAndNothingElse) 
     const quint32 shared = GlyphOf(installed, ideograph);
     ASSERT_NE(shared, 0u);
     EXPECT_EQ(GlyphOf(copy, ideograph), shared) << static_cast<int>(ideograph);
-    if (GlyphOf(installed, radical) == shared) EXPECT_EQ(GlyphOf(copy, radical), 0u) << static_cast<int>(radical);
+    if (GlyphOf(installed, radical) == shared) {
+      EXPECT_EQ(GlyphOf(copy, radical), 0u) << static_cast<int>(radical);
+    }
   }
   for (const char32_t kept : {U'A', U'1', U'.', U'，', U'、', U'账', U'银', U'〇'})
     EXPECT_EQ(GlyphOf(copy, kept), GlyphOf(installed, kept)) << static_cast<int>(kept);

@@ -193,7 +193,9 @@ TEST(ReportPreviewWindow, NavigatesZoomsAndPrintsThroughTheDialog) {
 
   // With or without a printer the toolbar's 打印 is on: its dialog offers a PDF file.
   for (QAction* action : preview->findChildren<QAction*>())
-    if (action->text() == QString::fromUtf8("打印")) EXPECT_TRUE(action->isEnabled());
+    if (action->text() == QString::fromUtf8("打印")) {
+      EXPECT_TRUE(action->isEnabled());
+    }
 
   // A cancelled dialog prints nothing; an accepted one prints every sheet.
   {

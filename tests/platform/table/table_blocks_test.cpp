@@ -609,8 +609,12 @@ TEST_F(TableDb, AWalkSeesChangesAheadOfItAndStopsWhereTheDamageLies) {
     std::vector<double> seen;
     EXPECT_TRUE(TableForEachRecord(walker, [&](const Record& r) {
       // Records 600 and 2500 lie in blocks 2 and 9, ahead of the walk then.
-      if (r.Number() == 1) EXPECT_TRUE(TableGoTo(other, 600) && TableWriteField(other, "借方金额", Value(-6.0)));
-      if (r.Number() == 300) EXPECT_TRUE(TableGoTo(other, 2500) && TableWriteField(other, "借方金额", Value(-25.0)));
+      if (r.Number() == 1) {
+        EXPECT_TRUE(TableGoTo(other, 600) && TableWriteField(other, "借方金额", Value(-6.0)));
+      }
+      if (r.Number() == 300) {
+        EXPECT_TRUE(TableGoTo(other, 2500) && TableWriteField(other, "借方金额", Value(-25.0)));
+      }
       seen.push_back(r.Num("借方金额"));
     })) << TableLastError();
     ASSERT_EQ(seen.size(), std::size_t{kRecords});

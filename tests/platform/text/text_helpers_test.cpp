@@ -187,7 +187,9 @@ TEST(NumberText, ToTextPrintsTheShortestRoundTripInPlainDigits) {
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ToText(c.value), c.text) << c.value;
   for (const Case& c : cases)
-    if (std::isfinite(c.value)) EXPECT_EQ(platform::ToNumber(platform::ToText(c.value)), c.value) << c.text;
+    if (std::isfinite(c.value)) {
+      EXPECT_EQ(platform::ToNumber(platform::ToText(c.value)), c.value) << c.text;
+    }
   // Single precision: the shortest text of the float itself, not of its double.
   EXPECT_EQ(platform::ToText(0.1f), "0.1");
   EXPECT_EQ(platform::ToText(100.1f - 0.3f), "99.799995");  // the float nearest the difference

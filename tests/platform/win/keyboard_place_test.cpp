@@ -156,7 +156,9 @@ TEST_P(KeysTypedAhead, LandWhereTheKeyboardWasAskedFor) {
   platform::win::TakeKeyboard(&asking.window);  // no event read since
   std::optional<platform::win::ModalInFront> front;
   if (c.modal) front.emplace(&asking.window);
-  if (c.late) ASSERT_FALSE(asking.window.windowHandle()->isExposed()) << "on the screen at once: nothing awaited";
+  if (c.late) {
+    ASSERT_FALSE(asking.window.windowHandle()->isExposed()) << "on the screen at once: nothing awaited";
+  }
   QTest::keyClicks(main.typing, "90");
   if (c.turnAway) QTest::mouseClick(main.typing, Qt::LeftButton);
   QTest::keyClicks(main.typing, "74");

@@ -645,10 +645,6 @@ TEST_P(AChartComingBack, TheKeyboardIsWhereTheUserWas) {
   const ChartComingBack& back = GetParam();
   if ((back.way == ChartComingBack::SettingsLink) == Manager())
     GTEST_SKIP() << (Manager() ? "the main window goes down with the chart" : "task-bar entries and Alt+Tab");
-  // Without a window manager, a click on 会计设置 brings the chart back with the keyboard now and
-  // then in its 三栏框 instead of its grid (the third round of three, twice in one run): known,
-  // not yet mended, so this way is left out until it is.
-  if (back.way == ChartComingBack::SettingsLink) GTEST_SKIP() << "the keyboard comes back to 三栏框 now and then";
   ASSERT_NO_FATAL_FAILURE(Start());
   QWidget* mainWindow = MainWidget();
   ASSERT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(mainWindow); }));

@@ -538,8 +538,8 @@ TEST_F(RefusalKeyboard, AfterAMadeVoucherIsRefusedTheNextKeyGoesBackToTheGrid) {
 }
 
 // 科目汇总表's 月份 typed "1x" and left by Return, by Tab or by a click on 从第: "会计月份填写错误",
-// Return and "5" at once: the 5 takes the place of "1x" in 月份 whichever way it was left, and 从第
-// keeps what it held.
+// Return and "12" at once: both keys land in 月份, the 1 in place of "1x", whichever way it was
+// left, and 从第 keeps what it held.
 TEST_F(RefusalKeyboard, AMonthThatIsNoneIsTypedOverInItsBoxHoweverItWasLeft) {
   SignInByKeys();
   ASSERT_NO_FATAL_FAILURE(Start());
@@ -567,12 +567,12 @@ TEST_F(RefusalKeyboard, AMonthThatIsNoneIsTypedOverInItsBoxHoweverItWasLeft) {
       std::vector<std::string> asked;
       {
         const platform::forms::ScopedModalHandler answers(
-            ReturnThenTyped(core::kWrongMonthMessage, "5", asked, [](const std::string&) { return "确认"; }));
+            ReturnThenTyped(core::kWrongMonthMessage, "12", asked, [](const std::string&) { return "确认"; }));
         way.leave(form);
         ASSERT_TRUE(BecomesTrue([&] { return !asked.empty() && e2e::OpenMessageBox() == nullptr; })) << "nothing said";
       }
       EXPECT_EQ(asked, std::vector<std::string>{core::kWrongMonthMessage});
-      EXPECT_TRUE(BecomesTrue([&] { return form.Text(month) == "5"; }))
+      EXPECT_TRUE(BecomesTrue([&] { return form.Text(month) == "12"; }))
           << "月份 holds " << form.Text(month) << ", 从第 " << form.Text(vouchers::kSummaryBoxes[kFirstNumberBox])
           << "; the keyboard is in " << FocusName();
       testsupport::AfterARoundTrip();

@@ -191,28 +191,36 @@ TEST_F(StaffCardDepartment, ATypedDepartmentIsStoredOrNamedNeverDropped) {
 
 // Keys typed with no wait on 部门, reached by Tab from 婚况 or by a click: the first opens the
 // department tree, and every one reaches the department's name, so Return takes the department
-// they spell. Rounds of the two in turn (two clicks in a row at one place would be a double
+// they spell. The rest typed with the first, or the moment the program opens the tree, before it
+// is drawn. Rounds of the cases in turn (two clicks in a row at one place would be a double
 // click): the keys race the tree's opening.
 TEST_F(StaffCardDepartment, KeysTypedAsTheTreeOpensAllReachIt) {
   struct Case {
     bool byTab;  // else a click on the cell
-    const char* typed;
+    const char* first;
+    const char* rest;
+    bool restAsItOpens;  // the rest typed once the first asked the tree open, else with it
     const char* department;
     const char* path;
   };
-  const Case cases[] = {{true, "行政财务", "行政财务部", "本部\\行政财务部"},
-                        {false, "木工", "木工车间", "本部\\木工车间"}};
+  const Case cases[] = {{true, "行", "政财务", false, "行政财务部", "本部\\行政财务部"},
+                        {false, "木", "工", false, "木工车间", "本部\\木工车间"},
+                        {true, "行", "政财务", true, "行政财务部", "本部\\行政财务部"},
+                        {false, "行", "政财务", true, "行政财务部", "本部\\行政财务部"}};
   ASSERT_NO_FATAL_FAILURE(OpenNewCard());
-  for (int round = 1; round <= 6; ++round) {
-    const Case& c = cases[round % 2];
-    SCOPED_TRACE(std::string("round ") + std::to_string(round) + ", " + c.typed);
+  for (int round = 1; round <= 8; ++round) {
+    const Case& c = cases[round % std::size(cases)];
+    SCOPED_TRACE(std::string("round ") + std::to_string(round) + ", " + c.first + c.rest +
+                 (c.restAsItOpens ? " as the tree opens" : ""));
     if (c.byTab) {
       ASSERT_TRUE(ClickCell(kMarriedRow, kMarriedColumn));
       x.Key(XK_Tab);
     } else {
       ASSERT_TRUE(ClickCell(kDepartmentRow, kDepartmentColumn));
     }
-    x.Type(c.typed);
+    x.Type(c.first);
+    if (c.restAsItOpens) ASSERT_TRUE(BecomesTrue([&] { return TreeOpen(); })) << "the tree did not open";
+    x.Type(c.rest);
     x.Key(XK_Return);
     EXPECT_TRUE(BecomesTrue([&] {
       return !TreeOpen() && DepartmentCell() == c.department && editing::StaffCardDepartmentPath() == c.path;

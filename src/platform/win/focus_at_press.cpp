@@ -26,9 +26,32 @@ QHash<const QWidget*, FocusBefore>& FocusBeforePress() {
   return before;
 }
 
+// Per window hidden by the program (minimised without a window manager), the widget that had
+// its keyboard as the X server's late news of its activation came. Qt finds that widget hidden
+// with its window and moves the window's keyboard on to the next widget of its tab order (a
+// chart's list beside its grid): the window comes back with the keyboard where it was.
+QHash<const QWidget*, QPointer<QWidget>>& FocusWhileHidden() {
+  static QHash<const QWidget*, QPointer<QWidget>> held;
+  return held;
+}
+
 class FocusAtPressWatch : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Qt tells the window it is active before it moves the keyboard inside it.
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+      auto* window = static_cast<QWidget*>(watched);
+      if (event->type() == QEvent::WindowActivate) {
+        QWidget* focus = window->focusWidget();
+        if (!window->isVisible() && focus && focus != window) FocusWhileHidden().insert(window, focus);
+      } else if (window->isVisible()) {  // the window system's news of the showing may come first
+        const QPointer<QWidget> held = FocusWhileHidden().take(window);
+        if (held && held->window() == window && held->isVisible() && held->isEnabled())
+          held->setFocus(Qt::OtherFocusReason);
+      }
+      return false;
+    }
     if (event->type() != QEvent::MouseButtonPress || !event->spontaneous() || watched->isWidgetType()) return false;
     const auto* handle = qobject_cast<const QWindow*>(watched);
     if (QWidget* top = handle ? TopLevelOf(handle) : nullptr) FocusBeforePress().insert(top, {top->focusWidget()});

@@ -229,6 +229,15 @@ bool ScreenProgramTest::MinimisedOnScreen(const QWidget* window) const {
   return !x.WindowManagerRuns() || x.Iconic(window->winId());
 }
 
+bool AfterTheProgramAndTheManagerAnswer(XSession& x) {
+  for (int answer = 0; answer < 3; ++answer) {
+    testsupport::AfterARoundTrip();
+    if (!x.ManagerAnswers()) return false;
+  }
+  testsupport::AfterARoundTrip();
+  return true;
+}
+
 void ScreenProgramTest::SaveScreen(const std::string& name) const { SaveScreenOf(x, name); }
 
 std::string ScreenPicturePath(const XSession& x, const std::string& name) {

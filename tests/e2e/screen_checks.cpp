@@ -230,9 +230,11 @@ bool ScreenProgramTest::MinimisedOnScreen(const QWidget* window) const {
 }
 
 bool AfterTheProgramAndTheManagerAnswer(XSession& x) {
+  // On a server with no manager the program's own answers are all there is to wait for.
+  const bool manager = x.WindowManagerRuns();
   for (int answer = 0; answer < 3; ++answer) {
     testsupport::AfterARoundTrip();
-    if (!x.ManagerAnswers()) return false;
+    if (manager && !x.ManagerAnswers()) return false;
   }
   testsupport::AfterARoundTrip();
   return true;

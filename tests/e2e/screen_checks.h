@@ -122,6 +122,7 @@ bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms = testsupp
 // what it read (a way back waits for marks of its own before it asks the manager) and the
 // manager's to those, a few times over. A window that stays as it is now has stayed so by
 // every event that could move it, not by a spell of time; false when the manager never answers.
+// Where no manager runs, round trips alone.
 bool AfterTheProgramAndTheManagerAnswer(XSession& x);
 // A hand's click at the middle of a control the kit draws on the window, once the window settles
 // on the screen and no other window stands over that place (a window just opened, or a box on its

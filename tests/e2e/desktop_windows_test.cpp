@@ -604,8 +604,8 @@ TEST_F(DesktopWindows, KeysTypedAsAWindowOpensReachIt) {
           << boxes << "\"" << (KeyboardIn(x, editor->Window()) ? "" : ", without the keyboard") << "; "
           << e2e::KeyboardPlaceOf(x);
       // Held for good: a manager that hands the keyboard on as it maps the chart does so now.
-      EXPECT_FALSE(BecomesTrue([&] { return !KeyboardIn(x, editor->Window()); }, testsupport::kManagerQuietSpellMs))
-          << "the editor lost the keyboard; " << e2e::KeyboardPlaceOf(x);
+      ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
+      EXPECT_TRUE(KeyboardIn(x, editor->Window())) << "the editor lost the keyboard; " << e2e::KeyboardPlaceOf(x);
       SaveScreen("desk_typed_ahead_" + std::to_string(round));
       editor->SetText("编号框", "");  // nothing typed left to ask about at the close
     });
@@ -692,8 +692,8 @@ TEST_P(AChartComingBack, TheKeyboardIsWhereTheUserWas) {
           << e2e::UpOrDownOf(x, chart) << "; the main window is " << e2e::UpOrDownOf(x, mainWindow);
       // A manager takes the family down itself and the program minimises the others after it:
       // down for good before the user turns back to it.
-      EXPECT_FALSE(BecomesTrue([&] { return !MinimisedOnScreen(chart) || !MinimisedOnScreen(editorWindow); },
-                               testsupport::kManagerQuietSpellMs))
+      ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
+      EXPECT_TRUE(MinimisedOnScreen(chart) && MinimisedOnScreen(editorWindow))
           << "it came back by itself: the chart is " << e2e::UpOrDownOf(x, chart);
       SaveScreen(std::string("desk_chart_down_") + back.name + "_" + std::to_string(round));
 

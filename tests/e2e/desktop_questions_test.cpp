@@ -152,8 +152,8 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
     SaveScreen("questions_pay_sheet_asked_" + Where());
 
     ClickDrawnOnScreen(MainWidget(), main->Tile(1));  // 会计凭证
-    // The click goes by way of the window manager, which tells nothing when it passes it on.
-    platform::forms::Delay(testsupport::kManagerQuietSpellMs);
+    // The click goes by way of the window manager; once it has answered, it has passed it on.
+    EXPECT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
     EXPECT_EQ(vouchersOpened, 0) << "a tile opened its window while the question waits";
     EXPECT_TRUE(e2e::ShownOnScreen(box));
 
@@ -163,7 +163,7 @@ TEST_P(AQuestionOverAMinimisedWindow, ShowsTheWindowAndHoldsTheProgram) {
       closeRequested = true;
       const std::size_t askedBefore = asked.size();
       x.CloseAsWindowManager(MainWidget()->winId());
-      platform::forms::Delay(testsupport::kManagerQuietSpellMs);
+      EXPECT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
       EXPECT_EQ(asked.size(), askedBefore) << "the close request asked a question of its own";
       EXPECT_TRUE(e2e::ShownOnScreen(box));
       EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, box, sheet) && KeyboardIn(x, box); }))
@@ -347,7 +347,7 @@ TEST_P(AMinimisedVoucherWindow, ComesBackOnTop) {
       ++clicked;
       x.Click(at.x(), at.y());
       EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(x, window, MainWidget()) && KeyboardIn(x, window); }));
-      platform::forms::Delay(testsupport::kManagerQuietSpellMs);
+      ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
       EXPECT_EQ(platform::forms::OpenForms().size(), formsOpen) << "the main window opened a window";
       EXPECT_EQ(logins, 0) << "the main window locked the program";
     }

@@ -604,8 +604,8 @@ TEST_F(DesktopWindows, KeysTypedAsAWindowOpensReachIt) {
           << boxes << "\"" << (KeyboardIn(x, editor->Window()) ? "" : ", without the keyboard") << "; "
           << e2e::KeyboardPlaceOf(x);
       // Held for good: a manager that hands the keyboard on as it maps the chart does so now.
-      EXPECT_FALSE(BecomesTrue([&] { return !KeyboardIn(x, editor->Window()); }, testsupport::kManagerQuietSpellMs))
-          << "the editor lost the keyboard; " << e2e::KeyboardPlaceOf(x);
+      ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
+      EXPECT_TRUE(KeyboardIn(x, editor->Window())) << "the editor lost the keyboard; " << e2e::KeyboardPlaceOf(x);
       SaveScreen("desk_typed_ahead_" + std::to_string(round));
       editor->SetText("编号框", "");  // nothing typed left to ask about at the close
     });
@@ -688,8 +688,8 @@ TEST_P(AChartComingBack, TheKeyboardIsWhereTheUserWas) {
           << e2e::UpOrDownOf(x, chart) << "; the main window is " << e2e::UpOrDownOf(x, mainWindow);
       // A manager takes the family down itself and the program minimises the others after it:
       // down for good before the user turns back to it.
-      EXPECT_FALSE(BecomesTrue([&] { return !MinimisedOnScreen(chart) || !MinimisedOnScreen(editorWindow); },
-                               testsupport::kManagerQuietSpellMs))
+      ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
+      EXPECT_TRUE(MinimisedOnScreen(chart) && MinimisedOnScreen(editorWindow))
           << "it came back by itself: the chart is " << e2e::UpOrDownOf(x, chart);
       SaveScreen(std::string("desk_chart_down_") + back.name + "_" + std::to_string(round));
 
@@ -758,11 +758,13 @@ TEST_F(DesktopWindows, KeysTypedAtOnceAfterAMenuItemReachTheWindowItOpens) {
   }
 }
 
-// 总分类账 waiting, minimised from its task-bar entry twenty times: each time it takes the main
-// window down and both stay down until its entry brings them back, it above the main window
-// with the keyboard. The manager hands the keyboard on before it takes the window off the
-// screen (xfwm4): that move is no request to come back.
-TEST_F(DesktopWindows, ATaskBarMinimiseOfAWaitingWindowStaysDown) {
+// 总分类账 waiting, minimised twenty times by the manager's own minimise request (what its
+// keyboard shortcut or a task bar's 最小化 sends, no click on the window): each time it takes
+// the main window down and both stay down, also once the program and the manager have answered
+// everything the request set off, until the manager is asked to bring it back, above the main
+// window with the keyboard. The manager hands the keyboard on before it takes the window off
+// the screen (xfwm4): that move is no request to come back.
+TEST_F(DesktopWindows, AManagersMinimiseOfAWaitingWindowStaysDown) {
   if (!Manager()) GTEST_SKIP() << "task-bar entries";
   ASSERT_NO_FATAL_FAILURE(Start());
   QWidget* mainWindow = MainWidget();
@@ -776,13 +778,16 @@ TEST_F(DesktopWindows, ATaskBarMinimiseOfAWaitingWindowStaysDown) {
       SCOPED_TRACE("round " + std::to_string(round));
       ASSERT_TRUE(e2e::SettlesOnScreen(x, window)) << "it is not still on the screen";
       x.MinimiseAsTaskBar(window->winId());
-      ASSERT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(window) && MinimisedOnScreen(mainWindow); }))
-          << "it or the main window stayed up; it is " << e2e::UpOrDownOf(x, window) << "; the main window is "
-          << e2e::UpOrDownOf(x, mainWindow) << "; " << e2e::KeyboardPlaceOf(x);
-      EXPECT_FALSE(BecomesTrue([&] { return !MinimisedOnScreen(window) || !MinimisedOnScreen(mainWindow); },
-                               testsupport::kManagerQuietSpellMs))
-          << "it came back by itself; it is " << e2e::UpOrDownOf(x, window) << "; the main window is "
-          << e2e::UpOrDownOf(x, mainWindow);
+      const auto bothDown = [&] { return MinimisedOnScreen(window) && MinimisedOnScreen(mainWindow); };
+      ASSERT_TRUE(BecomesTrue(bothDown)) << "it or the main window stayed up; it is " << e2e::UpOrDownOf(x, window)
+                                         << "; the main window is " << e2e::UpOrDownOf(x, mainWindow) << "; "
+                                         << e2e::KeyboardPlaceOf(x);
+      ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
+      if (!bothDown()) {
+        SaveScreen("desk_manager_minimise_came_back");
+        FAIL() << "it came back by itself; it is " << e2e::UpOrDownOf(x, window) << "; the main window is "
+               << e2e::UpOrDownOf(x, mainWindow) << "; " << e2e::KeyboardPlaceOf(x);
+      }
       x.ActivateAsTaskBar(window->winId());
       ASSERT_TRUE(BecomesTrue([&] {
         return UpWithTheKeyboard(window) && !MinimisedOnScreen(mainWindow) && MappedAbove(x, window, mainWindow);

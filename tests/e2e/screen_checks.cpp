@@ -231,6 +231,17 @@ bool ScreenProgramTest::MinimisedOnScreen(const QWidget* window) const {
   return !x.WindowManagerRuns() || x.Iconic(window->winId());
 }
 
+bool AfterTheProgramAndTheManagerAnswer(XSession& x) {
+  // On a server with no manager the program's own answers are all there is to wait for.
+  const bool manager = x.WindowManagerRuns();
+  for (int answer = 0; answer < 3; ++answer) {
+    testsupport::AfterARoundTrip();
+    if (manager && !x.ManagerAnswers()) return false;
+  }
+  testsupport::AfterARoundTrip();
+  return true;
+}
+
 void ScreenProgramTest::SaveScreen(const std::string& name) const { SaveScreenOf(x, name); }
 
 std::string ScreenPicturePath(const XSession& x, const std::string& name) {

@@ -128,6 +128,12 @@ bool MappedAbove(const XSession& x, const QWidget* upper, const QWidget* lower);
 // there a moment later (a window manager places and frames a window after it maps, and a
 // loaded machine shows that late). Waits at most `ms`.
 bool SettlesOnScreen(const XSession& x, const QWidget* window, int ms = testsupport::kWaitGuardMs);
+// Returns once everything the last step set off has been answered: the program's answers to
+// what it read (a way back waits for marks of its own before it asks the manager) and the
+// manager's to those, a few times over. A window that stays as it is now has stayed so by
+// every event that could move it, not by a spell of time; false when the manager never answers.
+// Where no manager runs, round trips alone.
+bool AfterTheProgramAndTheManagerAnswer(XSession& x);
 // A hand's click at the middle of a control the kit draws on the window, once the window settles
 // on the screen and no other window stands over that place (a window just opened, or a box on its
 // way out, would take the click); false, with a failure added that says where the window stands

@@ -20,7 +20,6 @@
 #include "program_fixture.h"
 #include "screen_checks.h"
 #include "statements/auxiliary_reports_window.h"
-#include "support/event_waits.h"
 #include "uikit/dui_button.h"
 #include "vouchers/summary_window.h"
 
@@ -54,17 +53,6 @@ class TaskBarMinimise : public e2e::ScreenProgramTest, public testing::WithParam
     return true;
   }
 
-  // Everything the last step set off has been answered: the program's answers to what it
-  // read (a way back waits for marks of its own before it asks the manager) and the manager's
-  // to those, a few times over.
-  void AfterTheProgramAndTheManagerAnswer() {
-    for (int answer = 0; answer < 3; ++answer) {
-      testsupport::AfterARoundTrip();
-      ASSERT_TRUE(x.ManagerAnswers()) << "the window manager answers no request";
-    }
-    testsupport::AfterARoundTrip();
-  }
-
   std::string Where(const QWidget* window, const QWidget* mainWindow) const {
     return "it is " + e2e::UpOrDownOf(x, window) + "; the main window is " + e2e::UpOrDownOf(x, mainWindow) + "; " +
            e2e::KeyboardPlaceOf(x);
@@ -90,7 +78,7 @@ TEST_P(TaskBarMinimise, ItsEntryTakesTheFamilyDownUntilItBringsItBack) {
       const auto bothDown = [&] { return MinimisedOnScreen(window) && MinimisedOnScreen(mainWindow); };
       ASSERT_TRUE(BecomesTrue(bothDown)) << "its entry did not take it and the main window down; "
                                          << Where(window, mainWindow);
-      ASSERT_NO_FATAL_FAILURE(AfterTheProgramAndTheManagerAnswer());
+      ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
       if (!bothDown()) {
         SaveScreen(std::string("task_bar_minimise_came_back_") + waiting.name);
         FAIL() << "it came back by itself; " << Where(window, mainWindow);

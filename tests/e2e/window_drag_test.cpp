@@ -202,9 +202,7 @@ class WindowDrag : public e2e::ScreenProgramTest {
         testsupport::AfterARoundTrip();
       }
       x.Release();
-      testsupport::AfterARoundTrip();
-      // A window manager moves a window on its own; nothing says it has left one be.
-      if (Manager()) platform::forms::Delay(testsupport::kManagerQuietSpellMs);
+      ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
       EXPECT_TRUE(StandsMaximised(window)) << name << " moved or sized: " << e2e::PlacesOf(x, window);
       SaveScreen("maximised_" + name + "_" + edge.name);
       if (!StandsMaximised(window)) return;  // the next edges are no longer where they were
@@ -258,8 +256,7 @@ TEST_F(WindowDrag, APressWhoseReleaseWentToAnotherWindowLeavesNothingArmed) {
   ASSERT_TRUE(BecomesTrue([&] { return asked; })) << "Alt+F4 asked nothing";
   EXPECT_TRUE(releasedOverTheQuestion) << "the question was not on the screen when the button went up";
   ASSERT_TRUE(BecomesTrue([&] { return e2e::ShownOnScreen(window) && window->isActiveWindow(); }));
-  // A window manager moves a window on its own; nothing says it has left one be.
-  platform::forms::Delay(testsupport::kManagerQuietSpellMs);
+  ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
   EXPECT_EQ(Corner(), start) << "the press moved the window";
 
   const uikit::KitRect tile = main->Tile(6).GetRect();
@@ -267,10 +264,10 @@ TEST_F(WindowDrag, APressWhoseReleaseWentToAnotherWindowLeavesNothingArmed) {
   x.MovePointer(onTile.x(), onTile.y());
   x.Press();
   for (int k = 1; k <= 6; ++k) x.MovePointer(onTile.x() + 10 * k, onTile.y() + 7 * k);
-  platform::forms::Delay(testsupport::kManagerQuietSpellMs);
+  ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
   EXPECT_EQ(Corner(), start) << "a drag from a tile moved the window by the caption press before it";
   x.Release();
-  platform::forms::Delay(testsupport::kManagerQuietSpellMs);
+  ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
   EXPECT_EQ(Corner(), start);
   EXPECT_EQ(documents::OpenDocumentsForm(), nullptr) << "a press dragged off the tile clicked it";
 

@@ -150,15 +150,8 @@ bool DrawUpReceipt(platform::forms::Form& documents, const std::string& amount, 
                    const std::string& purpose) {
   XSession x;
   if (QGuiApplication::platformName() != "xcb" || !x.IsOpen()) {
-    // No screen to aim at: the boxes filled and 开单 clicked through the form.
-    documents.SetListIndex(kDocumentTypeList, 0);
-    documents.SetText(kDocumentAmountBox, amount);
-    documents.SetText(kDocumentPartyBox, party);
-    documents.SetText(kDocumentPurposeBox, purpose);
-    documents.SetListIndex(kDocumentFundList, 0);
-    documents.Click(kDocumentDrawUpButton);
-    platform::forms::ProcessEvents();
-    return !documents.Text(kDocumentNumberBox).empty();
+    ADD_FAILURE() << "a receipt is drawn up by hand, on an X server";
+    return false;
   }
   if (!KeyboardComesTo(documents.Window())) return false;
   const std::string numberBefore = documents.Text(kDocumentNumberBox);

@@ -1,6 +1,8 @@
 #include "x_session.h"
 
 // Qt before Xlib: Xlib's macros (Status, Bool, None) break Qt's headers.
+#include <poll.h>
+
 #include <QImage>
 #include <QSysInfo>
 #include <chrono>
@@ -291,12 +293,18 @@ bool XSession::ManagerAnswers() {
   SendAsTaskBar(display_, asking, "_NET_REQUEST_FRAME_EXTENTS", {});
   bool answered = false;
   const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kWaitGuardMs);
-  while (!answered && std::chrono::steady_clock::now() < guard) {
+  while (!answered) {
     XEvent event;
-    if (XCheckTypedWindowEvent(display_, asking, PropertyNotify, &event))
+    if (XCheckTypedWindowEvent(display_, asking, PropertyNotify, &event)) {
       answered = event.xproperty.atom == extents;
-    else
-      std::this_thread::sleep_for(1ms);
+      continue;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(guard - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    // Until the server sends something more, not for a set time.
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(left));
   }
   XDestroyWindow(display_, asking);
   XSync(display_, False);

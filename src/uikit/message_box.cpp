@@ -1,14 +1,7 @@
 #include "uikit/message_box.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QEventLoop>
-#include <QKeyEvent>
-#include <QMetaObject>
-#include <QObject>
-#include <QPointer>
-#include <QWidget>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -46,7 +39,7 @@ struct MessageBoxSession {
   HWND box = nullptr;
   HWND owner = nullptr;
   int result = MbCancel;
-  bool answered = false;       // a button chosen, or the box closed by Esc or its caption
+  KeyboardPlace keyboard;      // where the keyboard was as the box opened, given back as it goes
   QEventLoop* loop = nullptr;  // the box's wait, while it runs
   int width = 0, height = 0;   // the size the buttons were placed for
 };
@@ -64,50 +57,9 @@ void EnableOwner(const MessageBoxSession& session) {
   if (session.owner) EnableWindow(session.owner, TRUE);
 }
 
-// Keys typed at once after the box was answered (Return, then the next key) reach the box while
-// it is on its way out: kept here, they go on after it, in order, to the widget the keyboard goes
-// back to once that widget has the keyboard (its own focus handling done first, as for a key
-// typed there), and are never lost in the box. The keyboard going to another window first drops
-// them.
-class KeysAfterAnswer : public QObject {
- public:
-  KeysAfterAnswer(QWidget* box, const MessageBoxSession& session) : session_(session) {
-    if (box) box->installEventFilter(this);
-  }
-
-  void SendOnTo(QWidget* widget) {
-    if (keys_.empty() || widget == nullptr) return;
-    auto keys = std::make_shared<std::vector<std::unique_ptr<QKeyEvent>>>(std::move(keys_));
-    const QPointer<QWidget> target(widget);
-    const auto send = [keys, target] {
-      for (const std::unique_ptr<QKeyEvent>& key : *keys)
-        if (target) QCoreApplication::sendEvent(target, key.get());
-      keys->clear();
-    };
-    if (widget->hasFocus()) return send();
-    auto arrival = std::make_shared<QMetaObject::Connection>();
-    *arrival =
-        QObject::connect(qApp, &QApplication::focusChanged, widget, [send, target, arrival](QWidget*, QWidget* now) {
-          // Between two windows, or a step through the window's own face on the way to the widget.
-          if (now == nullptr || (target && now != target && now->window() == target->window())) return;
-          QObject::disconnect(*arrival);
-          if (now == target) send();
-        });
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (!session_.answered || !event->spontaneous() || event->type() != QEvent::KeyPress) return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    keys_.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, key->key(), key->modifiers(), key->text(),
-                                                key->isAutoRepeat(), key->count()));
-    return true;
-  }
-
- private:
-  const MessageBoxSession& session_;
-  std::vector<std::unique_ptr<QKeyEvent>> keys_;
-};
+// The box is answered and on its way out: keys typed at once after the answer (Return, then the
+// next key) still reach it, and go on to the widget the keyboard goes back to.
+void Answered(MessageBoxSession& session) { KeyboardLeaves(WidgetFromWindow(session.box), session.keyboard); }
 
 void PaintMessageBoxFace(HWND hwnd, GpGraphics* g, int w, int h, float lineInset) {
   const ColorRef white = 0xFFFFFF;
@@ -135,7 +87,7 @@ void PlaceMessageBoxButtons(MessageBoxSession& session, int w, int h) {
 
 void ChooseButton(MessageBoxSession& session, DuiControl* button) {
   session.result = std::atoi(button->Tag().c_str());
-  session.answered = true;
+  Answered(session);
   RemoveProp(session.box, kIconProperty);
   EnableOwner(session);
   PostMessage(session.box, WM_CLOSE, 0, 0);
@@ -219,7 +171,7 @@ void FitText(KitInstance& kit, MessageBoxSession& session, const std::string& te
 void ConnectCallbacks(MessageBoxSession& session) {
   session.window.SetOnClick([&session](const KitControlEvent& event) {
     if (event.Kind == KindCaptionButton) {
-      session.answered = true;
+      Answered(session);
       EnableOwner(session);  // the caption button closes the box itself
     } else if (event.Kind == KindButton && event.Control) {
       ChooseButton(session, event.Control);
@@ -228,7 +180,7 @@ void ConnectCallbacks(MessageBoxSession& session) {
   if (!session.look.EscAlwaysCloses)
     session.window.SetOnKeyDown([&session](const KitKeyEvent& event) {
       if (event.Key != VK_ESCAPE) return false;
-      session.answered = true;
+      Answered(session);
       EnableOwner(session);
       PostMessage(session.box, WM_CLOSE, 0, 0);
       return true;
@@ -309,6 +261,7 @@ int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string
   // The box takes the keyboard while it shows and gives it back where it was.
   const KeyboardPlace keyboard = KeyboardPlace::Now();
   auto session = std::make_unique<MessageBoxSession>(kit);
+  session->keyboard = keyboard;
   session->owner = owner;
   int W = kBoxWidth, H = kBoxHeight;
   KitRect label =
@@ -362,7 +315,6 @@ int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string
   SetForegroundWindow(box);
 
   OpenBoxes().push_back(OpenBox{&kit, box});
-  KeysAfterAnswer typedAfter(WidgetFromWindow(box), s);
   {
     // Not only its owner: the whole program waits for the answer.
     const ModalInFront front(WidgetFromWindow(box));
@@ -373,10 +325,7 @@ int ShowMessageBox(KitInstance& kit, KitWindowRef ownerWindow, const std::string
   boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [box](const OpenBox& b) { return b.box == box; }),
               boxes.end());
   EnableOwner(s);
-  if (keyboard.GiveBack())
-    typedAfter.SendOnTo(keyboard.Target());
-  else if (owner && IsWindow(owner))
-    SetForegroundWindow(owner);
+  if (!keyboard.GiveBack() && owner && IsWindow(owner)) SetForegroundWindow(owner);
   return s.result;
 }
 

@@ -427,7 +427,8 @@ TEST_P(ManagerMaximise, ItsStateIsTheOneTheWindowComesBackIn) {
       EXPECT_TRUE(BecomesTrue([&] { return inState(maximised); }))
           << when << ": not " << (maximised ? "maximised" : "restored at its place")
           << " in front with the keyboard; its states: " << testing::PrintToString(x.NetStates(window->winId()));
-      platform::forms::Delay(testsupport::kManagerQuietSpellMs);  // a state put back comes a moment later
+      // A state put back by the program or the manager comes after their answers to this one.
+      EXPECT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << when << ": the window manager answers no request";
       EXPECT_TRUE(inState(maximised)) << when << ": it changed its state by itself";
       EXPECT_EQ(MaximiseFace(window), maximised ? restoreFace : maximiseFace)
           << when << ": the face of its maximise button is not the one of its state";

@@ -975,7 +975,9 @@ class HandSweep : public e2e::ScreenProgramTest {
       if (!BecomesTrue([&] { return MinimisedOnScreen(window) && MinimisedOnScreen(MainWidget()); }))
         ADD_FAILURE() << what << ": it or the main window stayed up; it is " << e2e::UpOrDownOf(x, window)
                       << "; the main window is " << e2e::UpOrDownOf(x, MainWidget()) << "; " << e2e::KeyboardPlaceOf(x);
-      else if (BecomesTrue([&] { return !MinimisedOnScreen(window); }, testsupport::kManagerQuietSpellMs))
+      else if (!e2e::AfterTheProgramAndTheManagerAnswer(x))
+        ADD_FAILURE() << what << ": the window manager answers no request";
+      else if (!MinimisedOnScreen(window))
         ADD_FAILURE() << what << ": it came back by itself";
       x.ActivateAsTaskBar(byMain ? MainWidget()->winId() : window->winId());
       const char* entry = byMain ? "the main window's entry" : "its entry";

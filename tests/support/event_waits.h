@@ -22,11 +22,4 @@ bool PumpUntil(const std::function<bool()>& done, int guardMilliseconds = kWaitG
 // is checked after this, not after a stretch of time.
 void AfterARoundTrip();
 
-// The spell a test gives a window manager to do what it must not (move a
-// window, map it again) where no later event says it is done: the manager works
-// in a process of its own and announces nothing when it leaves a window be.
-// Used only there; a slow machine can only make such a check miss a fault,
-// never fail a sound program.
-inline constexpr int kManagerQuietSpellMs = 500;
-
 }  // namespace testsupport

@@ -144,6 +144,11 @@ class KeyboardRule : public QObject {
   }
 
   QWidget* Asker() const { return asker_; }
+
+  void Leaves(QWidget* window, QWidget* returnTo) {
+    std::erase_if(leaving_, [](const Leaving& l) { return !l.window || !l.returnTo; });
+    if (window && returnTo && window != returnTo) leaving_.push_back({window, returnTo});
+  }
   const keyboard::State& State() const { return state_; }
 
   void Asked(QWidget* window) {
@@ -164,13 +169,19 @@ class KeyboardRule : public QObject {
   bool Take(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) ||
-        !event->spontaneous() || !receiver->isWidgetType() || !state_.typingAhead || !asker_)
+        !event->spontaneous() || !receiver->isWidgetType())
       return false;
-    QWidget* typedIn = TypedOver(static_cast<QWidget*>(receiver)->window());
+    QWidget* returnsTo = ReturnsTo(static_cast<QWidget*>(receiver)->window());
+    // Only presses go on from a window on its way out: the release of the key that answered it
+    // (Space on a button) must not reach the window returned to.
+    if (returnsTo != nullptr && type == QEvent::KeyRelease) return false;
+    if (returnsTo == nullptr && (!state_.typingAhead || !asker_)) return false;
+    QWidget* typedIn = returnsTo ? returnsTo : TypedOver(static_cast<QWidget*>(receiver)->window());
     keyboard::Event typed = EventAbout(keyboard::Kind::KeyTyped, typedIn);
-    typed.inAsker = BelongsTo(typedIn, asker_);
+    typed.leaving = returnsTo != nullptr;
+    typed.inAsker = asker_ && BelongsTo(typedIn, asker_);
     typed.popup = IsPopup(typedIn);
-    typed.ownerOfAsker = BelongsTo(asker_, typedIn);
+    typed.ownerOfAsker = asker_ && BelongsTo(asker_, typedIn);
     const QWidget* waiting = WaitingWindow();
     typed.blocked = waiting != nullptr && !BelongsTo(typedIn, waiting);
     receiver_ = receiver;
@@ -181,7 +192,7 @@ class KeyboardRule : public QObject {
   }
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (state_.asker == 0) return false;
+    if (state_.asker == 0 && leaving_.empty()) return false;
     if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && receiver->isWidgetType()) {
       QWidget* pressed = static_cast<QWidget*>(receiver)->window();
       keyboard::Event press = EventAbout(keyboard::Kind::Pressed, pressed);
@@ -201,6 +212,20 @@ class KeyboardRule : public QObject {
     QPointer<QObject> receiver;
     std::unique_ptr<QKeyEvent> key;
   };
+
+  // A window on its way out and the window it gives the keyboard back to.
+  struct Leaving {
+    QPointer<QWidget> window;
+    QPointer<QWidget> returnTo;
+  };
+
+  // The window a key reaching `window` was typed over when `window` is on its way out and the
+  // window it returns the keyboard to still shows; null otherwise.
+  QWidget* ReturnsTo(const QWidget* window) const {
+    for (const Leaving& l : leaving_)
+      if (l.window == window && l.returnTo && l.returnTo->isVisible()) return l.returnTo;
+    return nullptr;
+  }
 
   // An event about `window`, with what the driver sees of the asker (`asker`, else the one
   // that asked last) now.
@@ -306,6 +331,7 @@ class KeyboardRule : public QObject {
   keyboard::State state_;
   QPointer<QWidget> asker_;
   std::vector<Held> held_;
+  std::vector<Leaving> leaving_;
   QObject* receiver_ = nullptr;  // the key at hand, while the rule weighs it
   QEvent* key_ = nullptr;
 };
@@ -370,9 +396,10 @@ KeyboardPlace KeyboardPlace::Now() {
 bool KeyboardPlace::GiveBack() const {
   if (!window_ || !window_->isVisible()) return false;
   if (LastAsked() && LastAsked() != window_ && LastAsked()->isVisible()) return true;
-  TakeKeyboard(window_);
+  // The window's focus first: keys held for the window go on to it as it asks.
   if (widget_ && widget_->window() == window_ && widget_->isVisible() && widget_->isEnabled())
     widget_->setFocus(Qt::ActiveWindowFocusReason);
+  TakeKeyboard(window_);
   return true;
 }
 
@@ -421,6 +448,12 @@ bool SendOnTypedAhead(QObject* receiver, QEvent* event) {
 
 bool AskedLastForKeyboard(const QWidget* window) {
   return window != nullptr && LastAsked() == window->window() && window->isVisible();
+}
+
+void KeyboardLeaves(QWidget* window, const KeyboardPlace& returnTo) {
+  KeyboardRule* rule = Rule();
+  QWidget* target = returnTo.Target();
+  if (rule && window && target) rule->Leaves(window->window(), target->window());
 }
 
 void TakeKeyboardWhileShown(QWidget* window) {

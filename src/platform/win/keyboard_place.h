@@ -62,6 +62,11 @@ bool HoldsKeyboard(const QWidget* window);
 // user's input asks first.
 bool SendOnTypedAhead(QObject* receiver, QEvent* event);
 
+// The window is on its way out (a box answered, closing): a key that still reaches it was typed
+// over the window `returnTo` gives the keyboard back to, and goes on there as that window asks
+// for the keyboard again (`returnTo.GiveBack()`).
+void KeyboardLeaves(QWidget* window, const KeyboardPlace& returnTo);
+
 // Whether the window was the last to ask for the keyboard (TakeKeyboard) and still shows.
 bool AskedLastForKeyboard(const QWidget* window);
 

@@ -11,7 +11,17 @@ bool TypingAhead(const State& state, const Event& event) {
   return state.typingAhead && state.asker != 0 && event.askerShown;
 }
 
+// The keys held go on, unless some came from a window on its way out and the asker has not the
+// keyboard yet: those wait for it, so the asker's own handling of the keyboard's arrival comes first.
+void SendHeld(Step& step, bool keyboardThere = false) {
+  State& state = step.state;
+  if (state.keysFor != 0 && !(keyboardThere && state.keysFor == state.asker)) return;
+  state.keysFor = 0;
+  step.actions.push_back({Do::SendHeld, 0});
+}
+
 void GiveUp(Step& step) {
+  step.state.keysFor = 0;
   step.state.typingAhead = false;
   step.state.from = 0;
   step.state.ownersOnTheirWay.clear();
@@ -32,12 +42,13 @@ void Asked(Step& step, const Event& event) {
   state.inputWhenAsked = event.inputRead;
   state.pass = Pass::None;
   state.answered = false;  // also when it is activated only once it reaches the screen
+  if (state.keysFor != 0) state.keysFor = event.window;  // like every key typed ahead: the newest asker's
   if (!again) {
     state.typingAhead = true;
     state.from = event.from;
     state.hadKeyboard = event.hasKeyboard;
     state.ownersOnTheirWay = event.ownersOffScreen;
-    if (event.askerShown && event.askerOnScreen) step.actions.push_back({Do::SendHeld, 0});
+    if (event.askerShown && event.askerOnScreen) SendHeld(step, event.hasKeyboard);
   }
   state.awaitingScreen = !event.askerReady;
   if (event.askerReady) Request(step, event.window);
@@ -45,15 +56,23 @@ void Asked(Step& step, const Event& event) {
 
 void KeyTyped(Step& step, const Event& event) {
   const State& state = step.state;
+  if (event.leaving) {
+    // Held for the window the keyboard returns to, as it asks for the keyboard and has it.
+    if (event.window == state.asker && !TypingAhead(state, event)) return;  // the user turned elsewhere
+    step.state.keysFor = event.window;
+    step.actions.push_back({Do::Hold, 0});
+    if (event.window == state.asker && state.hadKeyboard) SendHeld(step, true);
+    return;
+  }
   if (!TypingAhead(state, event)) return;
   if (event.window == state.asker || event.inAsker) {
-    step.actions.push_back({Do::SendHeld, 0});  // the window system caught up: held keys first
+    SendHeld(step, true);  // the window system caught up: held keys first
     return;
   }
   if (event.popup) return;
   if (event.window != state.from && !event.ownerOfAsker && !event.blocked) return;
   step.actions.push_back({Do::Hold, 0});
-  if (event.askerOnScreen) step.actions.push_back({Do::SendHeld, 0});
+  if (event.askerOnScreen) SendHeld(step);
 }
 
 void Exposed(Step& step, const Event& event) {
@@ -62,15 +81,14 @@ void Exposed(Step& step, const Event& event) {
     state.awaitingScreen = false;
     step.actions.push_back({Do::Activate, state.asker});
   }
-  if (TypingAhead(state, event) && event.window == state.asker && event.askerOnScreen)
-    step.actions.push_back({Do::SendHeld, 0});
+  if (TypingAhead(state, event) && event.window == state.asker && event.askerOnScreen) SendHeld(step);
 }
 
 void Pressed(Step& step, const Event& event) {
   State& state = step.state;
   if (state.awaitingScreen && event.window != 0 && !event.inAsker) state.awaitingScreen = false;  // turned away
   if (!TypingAhead(state, event)) return;
-  if (event.inAsker) step.actions.push_back({Do::SendHeld, 0});
+  if (event.inAsker) SendHeld(step, true);
   GiveUp(step);
 }
 
@@ -80,7 +98,7 @@ void KeyboardMoved(Step& step, const Event& event) {
   if (TypingAhead(state, event)) {
     if (event.window != 0 && event.window == state.asker) {
       state.hadKeyboard = true;
-      step.actions.push_back({Do::SendHeld, 0});
+      SendHeld(step, true);
     } else if (state.hadKeyboard) {
       const auto mapped = std::find(state.ownersOnTheirWay.begin(), state.ownersOnTheirWay.end(), event.window);
       if (event.window != 0 && mapped != state.ownersOnTheirWay.end())
@@ -143,9 +161,12 @@ Step Next(State state, const Event& event) {
     case Kind::KeyboardMoved: KeyboardMoved(step, event); break;
     case Kind::EventsRead: EventsRead(step, event); break;
     case Kind::AskerGone: {
+      // Keys held from a window on its way out stay for the window they return to.
       const bool managerMoves = step.state.managerMoves;
+      const WindowId keysFor = step.state.keysFor != step.state.asker ? step.state.keysFor : 0;
       step.state = State{};
       step.state.managerMoves = managerMoves;
+      step.state.keysFor = keysFor;
       break;
     }
   }

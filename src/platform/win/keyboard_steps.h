@@ -11,6 +11,10 @@
 //                  the asker the keyboard: typed where the keyboard was (the window the asker
 //                  was opened from, an owner of the asker, a window a waiting one blocks), it is
 //                  held for the asker and sent on once the asker is on the screen.
+//                  A key reaching a window on its way out (a box answered) was typed over the
+//                  window the keyboard returns to: held, never left to the window going, and sent
+//                  on once that window asked for the keyboard back and has it (its own handling
+//                  of the keyboard's arrival first).
 //   Exposed        a window of the program reached the screen: the asker, ready now, is
 //                  activated, and the keys held for it go on.
 //   Pressed        the user pressed on a window: the keyboard is where the user put it; keys
@@ -60,6 +64,8 @@ struct State {
   bool typingAhead = false;
   WindowId from = 0;                       // the window the keyboard was in when the asker asked
   bool hadKeyboard = false;                // the asker had the keyboard since it asked
+  WindowId keysFor = 0;  // keys held from a window on its way out belong to this window: sent
+                         // on once it asked and has the keyboard
   std::vector<WindowId> ownersOnTheirWay;  // owners of the asker not on the screen when it asked
   // The manager's own moves of the keyboard.
   std::uint64_t inputWhenAsked = 0;  // the user's presses and keys read off X by the request
@@ -90,6 +96,8 @@ struct Event {
   bool popup = false;  // also EventsRead: the window moved to
   bool ownerOfAsker = false;
   bool blocked = false;
+  // KeyTyped: the key reached a window on its way out; `window` is the one it returns the keyboard to.
+  bool leaving = false;
   // KeyboardMoved: a move the user or a manager made (not a grab's start or end).
   bool keyboardMove = true;
   // EventsRead: the keyboard still in `window`, by Qt and by the X events read; `window` stands

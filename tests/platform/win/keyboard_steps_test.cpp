@@ -23,8 +23,8 @@ using platform::win::keyboard::Step;
 using platform::win::keyboard::WindowId;
 
 // The main window, a form opened from it (the sign-in, 日常报销), a form the main window does not
-// own, and 科目设置's chart with 一级科目编辑 (its owner, mapped after it).
-constexpr WindowId kMain = 1, kForm = 2, kOther = 3, kChart = 4, kEditor = 5;
+// own, 科目设置's chart with 一级科目编辑 (its owner, mapped after it), and a message box.
+constexpr WindowId kMain = 1, kForm = 2, kOther = 3, kChart = 4, kEditor = 5, kBox = 6;
 
 struct Asking {
   WindowId from = kMain;
@@ -44,8 +44,9 @@ Event Asked(WindowId window, Asking asking = {}) {
   return event;
 }
 
-// What the window typed in is to the asker.
-enum class Typed { Unrelated, InAsker, Owner, Blocked, Popup };
+// What the window typed in is to the asker; Leaving: the key reached a box on its way out, and
+// the window is the one the keyboard returns to.
+enum class Typed { Unrelated, InAsker, Owner, Blocked, Popup, Leaving };
 
 Event Key(WindowId window, Typed typed = Typed::Unrelated, bool askerOnScreen = false) {
   Event event = Event::Of(Kind::KeyTyped, window);
@@ -53,6 +54,7 @@ Event Key(WindowId window, Typed typed = Typed::Unrelated, bool askerOnScreen = 
   event.ownerOfAsker = typed == Typed::Owner;
   event.blocked = typed == Typed::Blocked;
   event.popup = typed == Typed::Popup;
+  event.leaving = typed == Typed::Leaving;
   event.askerOnScreen = askerOnScreen;
   return event;
 }
@@ -248,6 +250,44 @@ const std::vector<Order>& Orders() {
       {"a mark read for an earlier move weighs nothing; the latest move's does", true,
        then(managersMove, {MovedTo(kOther), Read(kMain), Read(kOther)}),
        and_then(managersMoveActions, {{Do::AwaitEvents, kOther}, {Do::Activate, kForm}}), false},
+      // A box answered by a click, keys typed at once: they reach the box on its way out, and were
+      // typed over the form the keyboard returns to.
+      {"keys reaching an answered box are held for the window the keyboard returns to and go on as it has it",
+       false,
+       {Asked(kBox, {.from = kForm}), MovedTo(kBox), Press(kBox, true), Key(kForm, Typed::Leaving),
+        Key(kForm, Typed::Leaving), Asked(kForm, {.from = kBox}), MovedTo(kForm)},
+       {kSendHeld, {Do::Activate, kBox}, kSendHeld, kSendHeld, kGiveUp, kHold, kHold, kActivateForm, kSendHeld},
+       true},
+      {"a key reaching the box once the window asked is held too: all go on, in order, as the keyboard reaches it",
+       false,
+       {Asked(kBox, {.from = kForm}), Key(kForm, Typed::Leaving), Asked(kForm, {.from = kBox}),
+        Key(kForm, Typed::Leaving, true), MovedTo(kForm)},
+       {kSendHeld, {Do::Activate, kBox}, kHold, kActivateForm, kHold, kSendHeld},
+       true},
+      {"the manager gave the window the keyboard as the box went, before it asked: the keys go on as it asks",
+       true,
+       {Asked(kBox, {.from = kForm}), Key(kForm, Typed::Leaving), MovedTo(kForm),
+        Asked(kForm, {.from = kBox, .hasKeyboard = true})},
+       {kSendHeld, {Do::Activate, kBox}, kHold, {Do::AwaitEvents, kForm}, kSendHeld, kActivateForm},
+       true},
+      {"the user pressed elsewhere once the window asked: a key reaching the box is not the window's",
+       false,
+       {Asked(kBox, {.from = kForm}), Asked(kForm, {.from = kBox}), Press(kMain, false),
+        Key(kForm, Typed::Leaving, true)},
+       {kSendHeld, {Do::Activate, kBox}, kSendHeld, kActivateForm, kGiveUp},
+       false},
+      // xfwm4: the box unmaps and the manager hands the keyboard to the main window; the box is
+      // destroyed before its form asks for the keyboard back.
+      {"keys held for the window returned to outlast the box and wait for that window's keyboard", true,
+       {Asked(kBox, {.from = kForm}), MovedTo(kBox), Key(kForm, Typed::Leaving), AskerHidden(MovedTo(kMain)),
+        Event::Of(Kind::AskerGone), Asked(kForm, {.from = kMain}), Exposed(kForm, true), MovedTo(kForm)},
+       {kSendHeld, {Do::Activate, kBox}, kSendHeld, kHold, {Do::AwaitEvents, kMain}, kActivateForm, kSendHeld},
+       true},
+      {"a window asking before the one returned to takes the keys held, once it has the keyboard", false,
+       {Asked(kBox, {.from = kForm}), Key(kForm, Typed::Leaving), Asked(kOther, {.from = kBox}),
+        Exposed(kOther, true), MovedTo(kOther)},
+       {kSendHeld, {Do::Activate, kBox}, kHold, {Do::Activate, kOther}, kSendHeld},
+       true},
       {"without a window manager nothing moves the keyboard but the user: no move is weighed",
        false,
        managersMove,

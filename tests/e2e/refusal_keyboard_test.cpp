@@ -38,6 +38,7 @@
 #include "program_fixture.h"
 #include "screen_checks.h"
 #include "support/event_waits.h"
+#include "support/window_closing.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_check_box.h"
 #include "uikit/dui_edit.h"
@@ -109,14 +110,18 @@ class RefusalKeyboard : public e2e::ScreenProgramTest {
     return form;
   }
 
+  // How a hand used to the box answers it before typing on.
+  enum class Answer { ByReturn, ByClickOnConfirm };
+
   // The kit's boxes answered on the screen: the one whose text begins with `said` as a hand used
-  // to it answers, by Return with `typed` typed at once after it; the others by a click on the
-  // button `buttonFor` names. Each question is kept in `asked`.
+  // to it answers, by Return (or a click on its 确认) with `typed` typed at once after it; the
+  // others by a click on the button `buttonFor` names. Each question is kept in `asked`.
   platform::forms::ModalHandler ReturnThenTyped(const std::string& said, const std::string& typed,
                                                 std::vector<std::string>& asked,
-                                                std::function<std::string(const std::string&)> buttonFor) {
+                                                std::function<std::string(const std::string&)> buttonFor,
+                                                Answer how = Answer::ByReturn) {
     platform::forms::ModalHandler others = BoxesAnsweredOnTheScreen(std::move(buttonFor), asked);
-    return [this, said, typed, others, &asked](const platform::forms::ModalRequest& r) {
+    return [this, said, typed, others, how, &asked](const platform::forms::ModalRequest& r) {
       if (r.kind != platform::forms::ModalKind::KitMessageBox || r.text.rfind(said, 0) != 0) return others(r);
       asked.push_back(r.text);
       platform::forms::ModalAnswer answer;
@@ -126,9 +131,19 @@ class RefusalKeyboard : public e2e::ScreenProgramTest {
         ADD_FAILURE() << r.text << " never had the keyboard";
         return answer;
       }
-      x.Key(XK_Return);
+      if (how == Answer::ByReturn) {
+        x.Key(XK_Return);
+      } else {
+        const std::optional<QPoint> confirm = testsupport::DrawnButtonPlace(box, "确认");
+        if (!confirm) {
+          ADD_FAILURE() << r.text << " shows no 确认";
+          return answer;
+        }
+        const QPoint at = box->mapToGlobal(*confirm);
+        x.Click(at.x(), at.y());
+      }
       x.Type(typed);
-      if (!e2e::LeavesScreen(box)) ADD_FAILURE() << "Return left " << r.text << " open";
+      if (!e2e::LeavesScreen(box)) ADD_FAILURE() << "the answer left " << r.text << " open";
       return answer;
     };
   }
@@ -423,9 +438,10 @@ TEST_F(RefusalKeyboard, TheSummaryMonthBoxEnteredTakesTheMonthTypedInPlaceOfItsO
 }
 
 // 财务单据 with an amount typed, then 锁定: 是 saves the document, the save asks for its number
-// ("请填写单据编号"), and a hand answers Return and types "9" at once: the 9 goes to the number box
-// the message names, never into the amount. With 手工编号 ticked the box takes it; with the
-// numbers 开单 makes it takes no typing and stays empty. The window keeps its work; no sign-in.
+// ("请填写单据编号"), and a hand answers Return (or clicks 确认) and types "9" at once: the 9 goes
+// to the number box the message names, never into the amount. With 手工编号 ticked the box takes
+// it; with the numbers 开单 makes it takes no typing and stays empty. The window keeps its work;
+// no sign-in.
 TEST_F(RefusalKeyboard, AfterTheLocksSaveAsksForTheNumberTheNextKeyGoesToTheNumberBox) {
   SignInByKeys();
   ASSERT_NO_FATAL_FAILURE(Start());
@@ -437,11 +453,17 @@ TEST_F(RefusalKeyboard, AfterTheLocksSaveAsksForTheNumberTheNextKeyGoesToTheNumb
   struct Round {
     const char* what;
     bool byHand;
+    Answer how;
     const char* number;  // what the number box holds after the key
   };
-  for (const Round& round : {Round{"numbers made by 开单", false, ""}, Round{"numbers typed by hand", true, "9"}}) {
+  for (const Round& round :
+       {Round{"numbers made by 开单", false, Answer::ByReturn, ""},
+        Round{"numbers typed by hand", true, Answer::ByReturn, "9"},
+        Round{"numbers typed by hand, the message answered by a click", true, Answer::ByClickOnConfirm, "9"}}) {
     SCOPED_TRACE(round.what);
-    if (round.byHand) {
+    // The number a round before left is erased, so that the save asks for it again.
+    if (!form->Text("单据编号框").empty()) ASSERT_NO_FATAL_FAILURE(TypeOver(*form, "单据编号框", ""));
+    if (round.byHand && !form->Checked("编号方式框")) {
       const uikit::DuiCheckBox* numbering = documents::OpenDocumentsNumberingBox();
       ASSERT_NE(numbering, nullptr);
       ClickDrawnOnScreen(form->Window(), *numbering);
@@ -449,8 +471,8 @@ TEST_F(RefusalKeyboard, AfterTheLocksSaveAsksForTheNumberTheNextKeyGoesToTheNumb
     }
     std::vector<std::string> asked;
     {
-      const platform::forms::ScopedModalHandler answers(
-          ReturnThenTyped("请填写单据编号", "9", asked, [](const std::string&) { return "是"; }));
+      const platform::forms::ScopedModalHandler answers(ReturnThenTyped(
+          "请填写单据编号", "9", asked, [](const std::string&) { return "是"; }, round.how));
       ClickDrawnOnScreen(MainWidget(), main->Tool(2));  // 锁定
       ASSERT_TRUE(BecomesTrue([&] { return asked.size() >= 2 && e2e::OpenMessageBox() == nullptr; }))
           << "said " << testing::PrintToString(asked);
@@ -463,7 +485,8 @@ TEST_F(RefusalKeyboard, AfterTheLocksSaveAsksForTheNumberTheNextKeyGoesToTheNumb
     testsupport::AfterARoundTrip();
     EXPECT_EQ(form->Text("实际发生金额"), "555");
     EXPECT_EQ(logins, 1) << "the lock went on to a sign-in";
-    SaveScreen(std::string("number_asked_at_the_lock_") + (round.byHand ? "by_hand" : "by_draw_up"));
+    SaveScreen(std::string("number_asked_at_the_lock_") + (round.byHand ? "by_hand" : "by_draw_up") +
+               (round.how == Answer::ByReturn ? "" : "_clicked"));
   }
 }
 

@@ -41,7 +41,7 @@ void Asked(Step& step, const Event& event) {
   state.asker = event.window;
   state.inputWhenAsked = event.inputRead;
   state.pass = Pass::None;
-  state.answered = false;  // also when it is activated only once it reaches the screen
+  state.answered = false;                                // also when it is activated only once it reaches the screen
   if (state.keysFor != 0) state.keysFor = event.window;  // like every key typed ahead: the newest asker's
   if (!again) {
     state.typingAhead = true;

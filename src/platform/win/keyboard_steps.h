@@ -62,10 +62,11 @@ struct State {
   bool awaitingScreen = false;  // the asker is activated once it and its owners are on the screen
   // Keys typed ahead: from the request until the user's press or turn elsewhere.
   bool typingAhead = false;
-  WindowId from = 0;                       // the window the keyboard was in when the asker asked
-  bool hadKeyboard = false;                // the asker had the keyboard since it asked
-  WindowId keysFor = 0;  // keys held from a window on its way out belong to this window: sent
-                         // on once it asked and has the keyboard
+  WindowId from = 0;         // the window the keyboard was in when the asker asked
+  bool hadKeyboard = false;  // the asker had the keyboard since it asked
+  // Keys held from a window on its way out belong to this window: sent on once it asked and has
+  // the keyboard.
+  WindowId keysFor = 0;
   std::vector<WindowId> ownersOnTheirWay;  // owners of the asker not on the screen when it asked
   // The manager's own moves of the keyboard.
   std::uint64_t inputWhenAsked = 0;  // the user's presses and keys read off X by the request

@@ -181,7 +181,7 @@ TEST_F(OwnedWindows, TheDocumentsWindowGoesAndComesBackWithTheMainWindow) {
   ASSERT_NE(minimise, nullptr);
   ClickDrawnOnScreen(MainWidget(), *minimise);
   if (!x.WindowManagerRuns()) {
-    platform::forms::Delay(300);
+    ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
     EXPECT_GE(StackPlace(MainWidget()), 0) << "the main window stays on a bare server";
     EXPECT_TRUE(BecomesTrue([&] { return MappedAbove(window, MainWidget()); })) << "财务单据 stays above it";
     SaveScreen("owned_documents_main_window_kept_on_a_bare_server");
@@ -394,7 +394,7 @@ TEST_P(ATypedClaimAtItsClose, LeavesTheKeyboardWhereTheWorkGoesOn) {
     SaveScreen(std::string("owned_claim_closed_") + GetParam().name);
     return;
   }
-  platform::forms::Delay(300);
+  ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
   ASSERT_EQ(platform::forms::FindForm(documents::kTravelWindowName), travel);
   EXPECT_TRUE(BecomesTrue([&] { return KeyboardIn(window) && purpose->hasFocus(); })) << "kept without the keyboard";
   x.Type("d");

@@ -257,7 +257,7 @@ TEST_F(DesktopQuestions, CancelAtTheProgramsCloseLeavesThePaySheetWithTheKeyboar
   x.CloseAsWindowManager(MainWidget()->winId());
   ASSERT_TRUE(BecomesTrue([&] { return asked.size() == 2; }));
   EXPECT_EQ(asked, (std::vector<std::string>{kCloseQuestion, e2e::kPaySheetQuestion}));
-  platform::forms::Delay(300);
+  ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
   ASSERT_TRUE(main->IsOpen());
   ASSERT_NE(payroll::OpenPayrollForm(), nullptr);
   EXPECT_EQ(TypedPay(), e2e::kTypedPay);

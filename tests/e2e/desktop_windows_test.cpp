@@ -140,7 +140,7 @@ TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
 
   ASSERT_NO_FATAL_FAILURE(ClickCaptionButton(window, uikit::CaptionMinimize));
   if (!GetParam().payroll && !Manager()) {
-    platform::forms::Delay(300);
+    ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
     EXPECT_TRUE(UpWithTheKeyboard(window)) << "the main window stays on a screen without a task bar";
     SaveScreen("desk_main_window_minimise_without_a_manager");
   } else {
@@ -159,9 +159,9 @@ TEST_P(ComingBackWithTheKeyboard, ReturnAndSpaceKeepTheWindowUp) {
 
   for (const unsigned long key : {XK_Return, XK_space}) {
     x.Key(key);
-    // Up with the keyboard once the key is handled, and still after a while: a window the key
-    // took down would not come back by itself.
-    platform::forms::Delay(300);
+    // Up with the keyboard once the key is handled and the manager has answered: a window the
+    // key took down would not come back by itself.
+    ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
     EXPECT_TRUE(BecomesTrue([&] { return UpWithTheKeyboard(window); })) << "the key " << key << " took the window down";
   }
   SaveScreen(std::string("desk_") + GetParam().name + "_after_return_and_space");
@@ -253,7 +253,7 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
       if (companion) {
         EXPECT_TRUE(BecomesTrue([&] { return MinimisedOnScreen(companion); })) << waiting.companion << " stayed up";
       }
-      platform::forms::Delay(300);
+      ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
       EXPECT_TRUE(MinimisedOnScreen(window)) << "it came back by itself";
       if (companion) {
         EXPECT_TRUE(MinimisedOnScreen(companion)) << waiting.companion << " came back by itself";
@@ -282,7 +282,7 @@ TEST_P(AWaitingWindowMinimised, GoesDownAndComesBackWithTheOthers) {
           << (after ? std::to_string(after->x) + "," + std::to_string(after->y) + " " + std::to_string(after->width) +
                           "x" + std::to_string(after->height)
                     : std::string("none"));
-      platform::forms::Delay(300);
+      ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
       EXPECT_TRUE(UpWithTheKeyboard(window)) << "it went down again by itself";
       EXPECT_TRUE(companionAbove()) << waiting.companion << " went down again by itself";
       SaveScreen(std::string("desk_waiting_") + waiting.name + "_back_" + std::to_string(round));
@@ -489,7 +489,7 @@ TEST_F(DesktopWindows, AfterEverySignInTheMainWindowIsUpAndActive) {
     EXPECT_TRUE(BecomesTrue([&] { return !x.StartsIconic(window->winId()); })) << "WM_HINTS still say Iconic";
   }
   x.Key(XK_Return);
-  platform::forms::Delay(300);
+  ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
   ASSERT_TRUE(UpWithTheKeyboard(window)) << "Return took the main window down";
   logins = 0;
   ClickDrawnOnScreen(MainWidget(), main->Tool(2));  // 锁定
@@ -498,7 +498,7 @@ TEST_F(DesktopWindows, AfterEverySignInTheMainWindowIsUpAndActive) {
   SaveScreen("desk_signed_in_after_the_lock");
   // The click on 锁定 leaves no control of the main window to press: Return locks nothing.
   x.Key(XK_Return);
-  platform::forms::Delay(300);
+  ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
   EXPECT_EQ(logins, 1) << "Return after the sign-in of 锁定 locked the program again";
   EXPECT_TRUE(UpWithTheKeyboard(window)) << "Return after the sign-in of 锁定";
 

@@ -287,7 +287,7 @@ TEST_F(EscLeaving, EscOverTypedWorkAsksAndPreviewsAndButtonsAnswerTheKeyboard) {
         BoxesAnsweredOnTheScreen([&](const std::string&) { return answer; }, asked));
     x.Key(XK_Escape);
     EXPECT_TRUE(BecomesTrue([&] { return !asked.empty(); })) << "Esc asked nothing over the typed account";
-    platform::forms::Delay(300);
+    ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
     ASSERT_TRUE(e2e::ShownOnScreen(editorWindow)) << "取消 closed the editor";
     EXPECT_EQ(editor.Text("名称框"), "yhck") << "取消 lost the typed name";
     answer = "否";

@@ -419,7 +419,7 @@ TEST_F(SummaryListsByHand, AClickOnAMonthPicksItAndEscClosesOnlyThePicker) {
     Shot("picker_open");
     x.Key(XK_Escape);
     EXPECT_TRUE(BecomesTrue([&] { return !form.Visible(vouchers::kMonthPicker); })) << "Esc closes the picker";
-    platform::forms::Delay(200);
+    ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
     ASSERT_TRUE(e2e::ShownOnScreen(window)) << "Esc with the picker open closed the window";
     EXPECT_EQ(form.Text(vouchers::kSummaryBoxes[1]), "1");
     // With the picker closed, Esc leaves the window as before.
@@ -588,7 +588,7 @@ TEST_F(SummaryListsByHand, AClickOnThePageMarksNoRow) {
     Click(page->mapToGlobal(row.center()), Hand::Held);
     x.MovePointer(window->mapToGlobal(QPoint(8, window->height() - 8)).x(),
                   window->mapToGlobal(QPoint(8, window->height() - 8)).y());
-    platform::forms::Delay(200);
+    ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
     EXPECT_EQ(viewer->SelectedRow(), -1);
     const QImage after = e2e::ScreenPixelsOf(window, onWindow);
     int changed = 0;

@@ -101,7 +101,7 @@ class WindowDrag : public e2e::ScreenProgramTest {
                                                 << Corner().value_or(QPoint()).y() - start->y();
     // The released pointer goes on: the window stays.
     x.MovePointer(press.x() + motion.x() + 50, press.y() + motion.y() + 30);
-    platform::forms::Delay(300);
+    ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
     EXPECT_EQ(Corner(), *start + motion) << "the window went on with the pointer after the release";
     SaveScreen("drag_" + when);
   }
@@ -164,7 +164,7 @@ class WindowDrag : public e2e::ScreenProgramTest {
         << (now ? now->height() : -1);
     // The released pointer goes on: the window stays.
     x.MovePointer(press.x() + pull + 40, press.y() + 30);
-    platform::forms::Delay(300);
+    ASSERT_TRUE(e2e::AfterTheProgramAndTheManagerAnswer(x)) << "the window manager answers no request";
     EXPECT_EQ(Shown(), expected) << "the border went on with the pointer after the release";
     SaveScreen("border_" + when);
   }

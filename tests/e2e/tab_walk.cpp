@@ -22,6 +22,7 @@
 #include "platform/win/win.h"
 #include "program/x_session.h"
 #include "screen_checks.h"
+#include "support/event_waits.h"
 #include "uikit/dui_control.h"
 #include "uikit/dui_scroll_bar.h"
 #include "uikit/dui_tab.h"
@@ -243,7 +244,7 @@ std::string CheckTabWalk(XSession& x, QWidget* window, const std::string& window
   if (count == 1) {
     // Tab has nowhere else to go: it takes the one control, which keeps the keyboard.
     x.Key(XK_Tab);
-    platform::forms::Delay(80);
+    testsupport::AfterARoundTrip();
     const TabStop only = KeyboardStop(x, window);
     if (!(only == wanted.front()))
       return windowName + ": the keyboard is not on its only control " + wanted.front().name;

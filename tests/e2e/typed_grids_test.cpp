@@ -53,6 +53,7 @@
 #include "program/x_session.h"
 #include "program_fixture.h"
 #include "screen_checks.h"
+#include "support/event_waits.h"
 #include "tab_walk.h"
 #include "typed_work_steps.h"
 #include "uikit/dui_button.h"
@@ -431,7 +432,7 @@ TEST_F(TypedGrids, AStaffCardIsFilledFieldAfterFieldWithTabAndReturn) {
   do {
     before = Current(grid);
     x.Key(XK_Return);
-    platform::forms::Delay(60);
+    testsupport::AfterARoundTrip();  // the Return handled: the walk ends when it moves nothing
     EXPECT_EQ(LabelOutOfSight(grid), "") << "after Return " << returns + 1;
   } while (Current(grid) != before && ++returns < 300);
   ASSERT_GT(returns, 10) << "Return did not walk the card";

@@ -268,6 +268,8 @@ bool MainWindow::Start() {
   for (const std::string& told : operators::SettleUnfinishedUnitFolders(
            setup_.programFolder, core::RevealPassword(signIn.passwords, core::kTablePasswordIndex)))
     platform::forms::RuntimeMessageBox(told, 64, "", form_->Window());
+  // An automatic backup that failed with nobody to read it is told now.
+  TellAutoBackupFailures();
   // After the first run: a folder not set up yet holds nothing a restore could take back.
   if (StartupBackupCheck(setup_.programFolder, signIn.passwords, platform::CurrentTime())) RunAutoBackup(1);
 

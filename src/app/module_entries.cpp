@@ -311,13 +311,29 @@ void CheckForUpdate() {
                         written ? datamgmt::kUpdateDoneMessage : error, 0, "系统提示:", written ? 64 : 16);
 }
 
+namespace {
+
+// The failure noted by an automatic backup of that kind, told over the main
+// window and forgotten once the message is answered.
+void TellAutoBackupFailure(const datamgmt::DataWindowSetup& setup, int kind) {
+  const std::string notice = datamgmt::AutoBackupFailureNotice(setup.place, kind);
+  if (notice.empty()) return;
+  uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), OwnerOf(setup), notice, 0, "系统提示:", 16);
+  datamgmt::ForgetAutoBackupFailure(setup.place, kind);
+}
+
+}  // namespace
+
 void RunAutoBackup(int kind) {
   Entered("backup " + std::to_string(kind));
   const datamgmt::DataWindowSetup setup = DataSetup();
-  std::string error;
-  if (datamgmt::AutoBackup(setup.place, kind, platform::CurrentTime(), &error)) return;
-  const std::string what = kind == 1 ? "开机自动备份失败：" : "关机自动备份失败：";
-  uikit::ShowMessageBox(core::Kit(core::KitGroup::MainWindow), OwnerOf(setup), what + error, 0, "系统提示:", 16);
+  if (datamgmt::AutoBackup(setup.place, kind, platform::CurrentTime(), nullptr)) return;
+  TellAutoBackupFailure(setup, kind);
+}
+
+void TellAutoBackupFailures() {
+  const datamgmt::DataWindowSetup setup = DataSetup();
+  for (int kind : {2, 1}) TellAutoBackupFailure(setup, kind);
 }
 
 void RemoveKilledBackupLeftovers() { datamgmt::RemoveKilledBackupLeftovers(DataSetup().place); }

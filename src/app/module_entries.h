@@ -55,8 +55,12 @@ void SetDataHost(DataHost host);
 void OpenDataManagement(int operation);
 void CheckForUpdate();
 // The automatic backup: 1 at the first start of a day, 2 at shutdown. A
-// backup that failed says so and is not recorded as done.
+// backup that failed says so, is not recorded as done and leaves the older
+// archive as it was.
 void RunAutoBackup(int kind);
+// Tells of the automatic backups that failed and were not told (the program
+// ended before the message was answered), at start.
+void TellAutoBackupFailures();
 // Removes the staging folders of backups killed part-way (at start).
 void RemoveKilledBackupLeftovers();
 // The manual download window over the main window, for help page `page`.

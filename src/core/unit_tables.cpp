@@ -153,7 +153,7 @@ BookFiles UnitBookFiles() {
   }
   add(kEachUnitFolder, AccountBalanceTableDef(), true, true);
   add(kEachUnitFolder, DetailBalanceTableDef(), true, true);
-  add(kEachUnitFolder, CounterpartyInfoTableDef(), false, true);
+  add(kEachUnitFolder, CounterpartyInfoTableDef(), true, true);
   for (const char* name : {kAllocationSchemeTemplateFile, kCurrentAccountWorkFile}) {
     files.push_back(BookOtherFile(kEachUnitFolder, name, BookFileKind::Table));
     files.back().emptyInNewUnit = true;

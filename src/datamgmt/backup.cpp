@@ -1,5 +1,7 @@
 #include "datamgmt/backup.h"
 
+#include <algorithm>
+
 #include "datamgmt/data_archive.h"
 #include "datamgmt/pack_staging.h"
 #include "platform/fs/file_io.h"
@@ -13,6 +15,11 @@ namespace {
 
 constexpr const char* kFolderSection = "备份目录";
 constexpr const char* kAutoSection = "自动备份";
+// The reason the last automatic backup of a kind failed ("失败1", "失败2"),
+// or kNoAutoFailure once it is told or a backup of that kind is made (a
+// settings value is never empty).
+constexpr const char* kAutoFailureKey = "失败";
+constexpr const char* kNoAutoFailure = "无";
 
 }  // namespace
 
@@ -39,7 +46,8 @@ std::string AutoBackupArchive(const DataPlace& place, int kind) {
 }
 
 bool ManualBackup(const DataPlace& place, const std::string& folder, const platform::DateTime& now,
-                  std::string* timeText, std::string* error, const std::function<void()>& step) {
+                  std::string* timeText, std::string* error, const std::function<void()>& step,
+                  std::vector<UndescribedBook>* leftOut) {
   if (folder.empty()) {
     if (error) *error = "没有备份路径，请选择路径";
     return false;
@@ -56,7 +64,7 @@ bool ManualBackup(const DataPlace& place, const std::string& folder, const platf
   // Until a setting is first written there is no settings file to take along.
   if (!platform::FileExists(EncryptedSettingsPath(place))) content.files.clear();
   content.restoredAs = RestoreLayoutOf(place, kManualRow);
-  if (!PackArchive(place.programFolder, content, folder, "bf", folder + "/main.fg", error, step)) return false;
+  if (!PackArchive(place.programFolder, content, folder, "bf", folder + "/main.fg", error, step, leftOut)) return false;
   // The folder and the time are recorded together and only for an archive that
   // was made: the row "上次手动备份" must never pair one backup's folder with
   // another's time.
@@ -80,13 +88,40 @@ bool AutoBackup(const DataPlace& place, int kind, const platform::DateTime& now,
   ArchiveContent content;
   content.folders = ModuleFolders();
   content.restoredAs = RestoreLayoutOf(place, kind == 1 ? kStartOfDayRow : kShutdownRow);
-  if (!PackArchive(place.programFolder, content, AutoBackupFolder(place), "bf", AutoBackupArchive(place, kind), error))
+  const std::string failureKey = kAutoFailureKey + std::to_string(kind);
+  std::string why;
+  if (!PackArchive(place.programFolder, content, AutoBackupFolder(place), "bf", AutoBackupArchive(place, kind), &why)) {
+    // Noted for the next start, when nobody may be there to read it now; a
+    // settings line holds no line break.
+    std::string noted = why;
+    std::replace(noted.begin(), noted.end(), '\n', ' ');
+    WriteDataSetting(place, kAutoSection, failureKey, noted);
+    if (error) *error = why;
     return false;
+  }
+  if (!ReadDataSetting(place, kAutoSection, failureKey).empty())
+    WriteDataSetting(place, kAutoSection, failureKey, kNoAutoFailure);
   if (!WriteDataSetting(place, kAutoSection, "备份时间" + std::to_string(kind), platform::DateTimeToText(now))) {
     if (error) *error = "备份时间无法记录";
     return false;
   }
   return true;
+}
+
+std::string AutoBackupFailureNotice(const DataPlace& place, int kind) {
+  if (kind != 1 && kind != 2) return {};
+  const std::string failureKey = kAutoFailureKey + std::to_string(kind);
+  const std::string why = ReadDataSetting(place, kAutoSection, failureKey);
+  if (why.empty() || why == kNoAutoFailure) return {};
+  const std::string last = ReadDataSetting(place, kAutoSection, "备份时间" + std::to_string(kind));
+  const std::string archive = "“zdbf/main" + std::to_string(kind) + ".fg”";
+  return std::string(kind == 1 ? "开机自动备份" : "关机自动备份") + "没有完成：\n" + why + "\n" +
+         (last.empty() ? "还没有可以恢复的" + archive + "。" : archive + "仍是" + last + "的备份。");
+}
+
+void ForgetAutoBackupFailure(const DataPlace& place, int kind) {
+  if (kind == 1 || kind == 2)
+    WriteDataSetting(place, kAutoSection, kAutoFailureKey + std::to_string(kind), kNoAutoFailure);
 }
 
 void RemoveKilledBackupLeftovers(const DataPlace& place) {

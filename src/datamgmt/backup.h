@@ -38,13 +38,24 @@ std::string AutoBackupArchive(const DataPlace& place, int kind);
 // folder and the time recorded ("备份目录"/"路径", "备份时间") and the time
 // handed back in `timeText`. False with the reason when any step failed: no
 // archive is then claimed and the record of the last good backup stays.
+// `leftOut` names what the data folder holds beside its books (PackArchive).
 bool ManualBackup(const DataPlace& place, const std::string& folder, const platform::DateTime& now,
-                  std::string* timeText, std::string* error, const std::function<void()>& step = {});
+                  std::string* timeText, std::string* error, const std::function<void()>& step = {},
+                  std::vector<UndescribedBook>* leftOut = nullptr);
 
 // The automatic backup of kind 1 (start of day) or 2 (shutdown): the module
 // folders into "zdbf/main1.fg" or "zdbf/main2.fg"; the time ("自动备份"/
-// "备份时间1" or "备份时间2") is recorded only when the archive was made.
+// "备份时间1" or "备份时间2") is recorded only when the archive was made. A
+// backup its restore would refuse leaves the older archive as it was; its
+// failure is noted in the settings file ("自动备份"/"失败1" or "失败2") until a
+// backup of that kind is made, for AutoBackupFailureNotice to tell.
 bool AutoBackup(const DataPlace& place, int kind, const platform::DateTime& now, std::string* error);
+
+// What the user is told of an automatic backup of that kind that failed and
+// has not been made since, naming the reason and the archive kept; empty when
+// none. Once it is told, ForgetAutoBackupFailure clears the note.
+std::string AutoBackupFailureNotice(const DataPlace& place, int kind);
+void ForgetAutoBackupFailure(const DataPlace& place, int kind);
 
 // Removes what backups and exports killed part-way left (their staging
 // folders) in "zdbf", in the last manual backup's folder and in every folder a

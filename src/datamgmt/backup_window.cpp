@@ -8,6 +8,7 @@
 #include "core/help_manual.h"
 #include "core/kit_form_surface.h"
 #include "datamgmt/backup.h"
+#include "datamgmt/files_beside_the_books.h"
 #include "datamgmt/kept_units.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
@@ -153,6 +154,7 @@ class BackupWindow {
       return;
     }
     std::string time, error;
+    std::vector<UndescribedBook> leftOut;
     bool done = false;
     {
       BusyGuard guard(*form_, Commands(), busy_);
@@ -160,7 +162,7 @@ class BackupWindow {
       form_->SetText(kBackupRunningLabel, "备份正在运行");
       form_->SetVisible(kBackupRunningLabel, true);
       form_->SetVisible(kBackupProgress, true);
-      done = ManualBackup(setup_.place, folder, setup_.now(), &time, &error, &BusyGuard::Step);
+      done = ManualBackup(setup_.place, folder, setup_.now(), &time, &error, &BusyGuard::Step, &leftOut);
       form_->SetTimerInterval(kBackupTimer, 0);
     }
     if (!done) {
@@ -172,7 +174,8 @@ class BackupWindow {
     Grid().setText(kManualRow, kTimeColumn, time);
     form_->SetValue(kBackupProgress, 100);
     form_->SetText(kBackupRunningLabel, "备份完成");
-    DataMessage(*form_, "备份完成");
+    const std::string notice = LeftOutNotice(leftOut, "备份");
+    DataMessage(*form_, notice.empty() ? std::string("备份完成") : "备份完成\n" + notice);
   }
 
   void Tick() {

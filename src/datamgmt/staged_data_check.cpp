@@ -4,12 +4,18 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <set>
 
+#include "core/book_registry.h"
 #include "core/data_folders.h"
+#include "core/unit_tables.h"
+#include "datamgmt/book_files.h"
 #include "datamgmt/data_folder_tables.h"
 #include "datamgmt/table_tree_check.h"
 #include "operators/operator_tables.h"
 #include "operators/units.h"
+#include "platform/table/record.h"
 #include "platform/text/quoted_name.h"
 
 namespace datamgmt {
@@ -63,7 +69,67 @@ std::vector<std::string> UnitBooksOf(const std::string& code) {
   return Below(UnitFolder(code), TablesEveryDataFolderHolds().unitBooks);
 }
 
+// The names of the entries of `folder` of that type, in name order.
+std::vector<std::string> EntriesOf(const std::string& folder, fs::file_type type) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->symlink_status(ec).type() == type) names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The accounts of a unit's chart, or nothing when the chart cannot be read.
+std::optional<std::set<std::string>> ChartAccounts(const std::string& chart, const std::string& password) {
+  std::set<std::string> accounts;
+  if (!TableFault(chart, password, [&](const platform::Record& r) { accounts.insert(r.Text("总账科目")); }).empty())
+    return std::nullopt;
+  return accounts;
+}
+
+// The account tables of a unit whose account its chart lacks.
+void UndescribedAccountTables(const std::string& folder, const std::string& code, const std::string& password,
+                              std::vector<UndescribedBook>& found) {
+  const std::string unit = UnitFolder(code);
+  std::optional<std::set<std::string>> chart;
+  bool chartRead = false;
+  for (const std::string& name : EntriesOf(folder + "/" + unit, fs::file_type::regular)) {
+    const core::BookFile* file = core::FindBookFile(DataFolderBookFiles(), unit + "/" + name);
+    if (!file || file->naming != core::BookNaming::AnyAccount) continue;
+    if (!chartRead) {
+      chart = ChartAccounts(folder + "/" + unit + "/" + core::AccountTableDef().file, password);
+      chartRead = true;
+    }
+    if (!chart) return;
+    const std::string account = name.substr(0, name.size() - file->name.size());
+    if (!chart->count(account))
+      found.push_back({unit + "/" + name, "所属的科目" + platform::QuotedName(account) + "不在该单位的科目表中"});
+  }
+}
+
 }  // namespace
+
+std::vector<UndescribedBook> BooksNotDescribed(const std::string& folder, const std::vector<std::string>& units,
+                                               const std::string& password) {
+  std::vector<UndescribedBook> found;
+  const std::set<std::string> listed(units.begin(), units.end());
+  for (const std::string& name : EntriesOf(folder + "/" + core::kUnitsFolder, fs::file_type::directory))
+    if (core::IsUnitCodeName(name) && !listed.count(name))
+      found.push_back({UnitFolder(name), "是核算单位" + name + "的账簿，但单位表中没有这个单位"});
+  for (const std::string& code : units) UndescribedAccountTables(folder, code, password, found);
+  // A year's table is named by the four digits of its year: a year the
+  // program's dates hold never begins with 0 ("j").
+  std::set<std::string> yearFolders;
+  for (const core::BookFile& file : DataFolderBookFiles())
+    if (file.naming == core::BookNaming::YearLetters) yearFolders.insert(file.folder);
+  for (const std::string& yearFolder : yearFolders)
+    for (const std::string& name : EntriesOf(folder + "/" + yearFolder, fs::file_type::regular)) {
+      const core::BookFile* file = core::FindBookFile(DataFolderBookFiles(), yearFolder + "/" + name);
+      if (file && file->naming == core::BookNaming::YearLetters && name.front() == 'j')
+        found.push_back({yearFolder + "/" + name, "的名称不是哪一年的表"});
+    }
+  return found;
+}
 
 std::string UnitsListedIn(const std::string& path, const std::string& password, std::vector<std::string>* units) {
   std::vector<std::string> codes;
@@ -144,6 +210,9 @@ std::string StagedDataFault(const std::string& staged, const std::string& progra
       return "其中没有核算单位" + code + "的数据" + platform::QuotedName(unit);
     if (std::string missing = FirstTableMissing(staged, UnitBooksOf(code)); !missing.empty()) return missing;
   }
+  // Books the data's own tables do not describe would come in where nobody can reach them.
+  if (const std::vector<UndescribedBook> undescribed = BooksNotDescribed(staged, units, password); !undescribed.empty())
+    return "其中的" + platform::QuotedName(undescribed.front().place) + undescribed.front().why;
   // A table every data folder holds would otherwise be gone after the swap.
   if (std::string missing = FirstTableMissing(staged, FolderTablesOf(layout)); !missing.empty()) return missing;
   // Every table of every module folder, the units' books among them, reads whole

@@ -36,6 +36,23 @@ std::string UnitsListedIn(const std::string& path, const std::string& password, 
 // in the order it asks.
 std::vector<std::string> TablesAskedFor(const RestoreLayout& layout, const std::vector<std::string>& units);
 
+// A file or folder of the books that the books themselves do not describe.
+struct UndescribedBook {
+  std::string place;  // below the data folder: "hsk/1002", "hsk/1001/某科目fzpz.edb"
+  std::string why;    // to follow the place in a message
+};
+
+// What below the data folder (or unpacked archive) `folder` has a name of the
+// books but is no part of them by their own tables: a unit folder "hsk/<code>"
+// of a code `units` (its unit table) does not list, an account's table
+// "hsk/<code>/<name>fzpz.edb" of a name that unit's chart does not hold, a
+// year's table whose letters spell no year ("jbdacwltt.edb"). Nobody can sign
+// in to such books, and they stand in the way of a unit or account added later
+// by that name. A chart that cannot be read leaves its unit's tables to the
+// table check, which names it.
+std::vector<UndescribedBook> BooksNotDescribed(const std::string& folder, const std::vector<std::string>& units,
+                                               const std::string& password);
+
 // Empty when the unpacked copy `staged` holds whole, readable data; otherwise
 // why not, naming the file (relative to the archive). `programFolder` gives
 // the installation's unit table when the archive has no system folder. Every

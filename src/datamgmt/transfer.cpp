@@ -1,6 +1,10 @@
 #include "datamgmt/transfer.h"
 
+#include <string>
+#include <vector>
+
 #include "datamgmt/data_archive.h"
+#include "datamgmt/files_beside_the_books.h"
 #include "platform/fs/file_io.h"
 
 namespace datamgmt {
@@ -31,9 +35,12 @@ bool ExportData(const DataPlace& place, const std::string& folder, std::string* 
   // It is imported as a manual backup is restored.
   content.restoredAs = RestoreLayoutOf(place, kManualRow);
   content.failure = "导出失败";
-  const bool done =
-      PackArchive(place.programFolder, content, folder, "zc", folder + "/" + kTransferArchiveName, &error);
-  if (message) *message = "数据导出到" + folder + (done ? "成功" : "失败\n" + error);
+  std::vector<UndescribedBook> leftOut;
+  const bool done = PackArchive(place.programFolder, content, folder, "zc", folder + "/" + kTransferArchiveName, &error,
+                                {}, &leftOut);
+  const std::string notice = LeftOutNotice(leftOut, "导出");
+  if (message)
+    *message = "数据导出到" + folder + (done ? "成功" + (notice.empty() ? "" : "\n" + notice) : "失败\n" + error);
   return done;
 }
 

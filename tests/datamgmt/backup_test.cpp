@@ -147,7 +147,10 @@ TEST(Restore, GivesBackExactlyTheBackedUpData) {
   ASSERT_EQ(source.archive, target / "main.fg");
   EXPECT_EQ(source.timeText, time);
   ASSERT_TRUE(datamgmt::RestoreFromRow(place, datamgmt::kManualRow, source, &error)) << error;
-  EXPECT_EQ(DataFiles(home.path()), before);
+  // The books are back; a file beside them stays where it is.
+  auto expected = before;
+  expected["rsk/new.edb"] = "new";
+  EXPECT_EQ(DataFiles(home.path()), expected);
   EXPECT_TRUE(platform::FileExists(target / "main.fg"));  // still named ".fg"
   // The restored settings still know of the backup they came from.
   EXPECT_EQ(datamgmt::ReadDataSetting(place, "备份目录", "路径"), target.path());

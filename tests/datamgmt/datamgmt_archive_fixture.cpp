@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/data_folders.h"
+#include "core/unit_tables.h"
 #include "datamgmt/book_files.h"
 #include "datamgmt/data_archive.h"
 #include "datamgmt/data_folder_tables.h"
@@ -144,7 +145,7 @@ void PutUnitTable(const std::string& programFolder, const std::vector<int>& code
 
 void FillProgramFolder(const std::string& programFolder) {
   PutTable(programFolder + "/hsk/1001/pz.edb", {"vouchers of 1001"});
-  PutTable(programFolder + "/hsk/1001/zzkm.edb", {"chart of 1001"});
+  PutChart(programFolder, "1001", {"管理费用"});
   PutTable(programFolder + "/hsk/slkm.edb", {"root detail accounts"});
   PutTable(programFolder + "/rsk/hmc.edb", {"staff"});
   PutTable(programFolder + "/gzk/gzjl.edb", {"payroll months"});
@@ -158,6 +159,20 @@ void FillProgramFolder(const std::string& programFolder) {
   const datamgmt::DataFolderTables& every = datamgmt::TablesEveryDataFolderHolds();
   for (const std::string& name : every.system) PutTableIfMissing(operators::SystemFolder(programFolder) + "/" + name);
   for (const std::string& table : every.folders) PutTableIfMissing(programFolder + "/" + table);
+}
+
+void PutChart(const std::string& programFolder, const std::string& unitCode, const std::vector<std::string>& accounts) {
+  const std::string path = programFolder + "/hsk/" + unitCode + "/" + core::AccountTableDef().file;
+  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_TRUE(platform::TableCreate(path, core::AccountTableDef().fields, kArchiveTablePassword))
+      << platform::TableLastError();
+  const platform::TableHandle h = platform::TableOpen(path, kArchiveTablePassword);
+  ASSERT_NE(h, 0) << platform::TableLastError();
+  for (const std::string& account : accounts) {
+    ASSERT_TRUE(platform::TableAppendBlank(h)) << platform::TableLastError();
+    ASSERT_TRUE(platform::TableWriteField(h, "总账科目", platform::Value(account))) << platform::TableLastError();
+  }
+  ASSERT_TRUE(platform::TableClose(h)) << platform::TableLastError();
 }
 
 void PutUnitBooks(const std::string& programFolder, const std::string& unitCode) {

@@ -37,10 +37,12 @@ void PutTable(const std::string& path, const std::vector<std::string>& names,
 // A small sealed table at `path` named after its file, unless something is there.
 void PutTableIfMissing(const std::string& path);
 // The operator and unit tables ("cdk/pswd.edb", "cdk/hsdw.edb" with unit 1001),
-// unit 1001's vouchers and chart, a table each in "hsk", "rsk" and "gzk", a
+// unit 1001's vouchers and chart (the account "管理费用" of BookFileExample), a table each in "hsk", "rsk" and "gzk", a
 // plain file in "gzk", the settings file, and a small table for each other
 // table every data folder holds (datamgmt::TablesEveryDataFolderHolds).
 void FillProgramFolder(const std::string& programFolder);
+// The chart of a unit ("hsk/<code>/zzkm.edb") with these general accounts.
+void PutChart(const std::string& programFolder, const std::string& unitCode, const std::vector<std::string>& accounts);
 // A small table for each book of a unit that is not there yet.
 void PutUnitBooks(const std::string& programFolder, const std::string& unitCode);
 // The unit table "cdk/hsdw.edb" with these unit codes.

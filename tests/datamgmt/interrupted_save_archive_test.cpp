@@ -22,9 +22,12 @@ namespace {
 using namespace platform;
 
 constexpr int kBaseRecords = 3000;
-const char* const kArchivePassword = "备份口令";
-// Two module folders: the save's journals lie in both.
-const char* const kTables[] = {"hsk/1001/pz.edb", "hsk/1001/zzk.edb", "gzk/gzjl.edb"};
+// The installation's: a backup is taken back as its restore takes it, so its tables open with it.
+const char* const kArchivePassword = datamgmt_test::kArchiveTablePassword;
+// Two module folders: the save's journals lie in both. Tables whose fields the
+// program leaves to whoever writes them, so that the test's own fields pass
+// the check a backup makes.
+const char* const kTables[] = {"hsk/1001/wl.edb", "hsk/1001/fpfamb.edb", "tck/zetc.edb"};
 const platform::DateTime kInterruptedNow = platform::MakeDateTime(2026, 12, 13, 9, 30, 5);
 
 std::string MemoOf(int generation) { return "第" + std::to_string(generation) + "代"; }

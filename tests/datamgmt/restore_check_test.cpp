@@ -160,7 +160,21 @@ TEST_F(RestoreCheck, ArchivesWithoutUsableBooksAreRefusedAndNothingChanges) {
        [](ArchiveSource& a) { PutFile(a.data / "hsk/1001/old/pz.edb", "SQLite format 3"); },
        "“hsk/1001/old/pz.edb”不是账套的数据表"},
       {"a unit the unit table does not list, with a damaged table",
-       [](ArchiveSource& a) { PutFile(a.data / "hsk/1009/pz.edb", "noise"); }, "“hsk/1009/pz.edb”不能读取"},
+       [](ArchiveSource& a) { PutFile(a.data / "hsk/1009/pz.edb", "noise"); }, "“hsk/1009”是核算单位1009的账簿"},
+      // Books the archive's own tables do not describe: nobody could sign in
+      // to them, and they would stand in the way of a unit or account added later.
+      {"a unit's whole books the unit table does not list",
+       [](ArchiveSource& a) { datamgmt_test::PutUnitBooks(a.data.path(), "1002"); },
+       "“hsk/1002”是核算单位1002的账簿，但单位表中没有这个单位"},
+      {"an account's ledger of an account the unit's chart does not hold",
+       [](ArchiveSource& a) { PutTable(a.data / "hsk/1001/无此科目fzpz.edb", {"lines"}); },
+       "“hsk/1001/无此科目fzpz.edb”所属的科目“无此科目”不在该单位的科目表中"},
+      {"an account's structure of an account the unit's chart does not hold",
+       [](ArchiveSource& a) { PutTable(a.data / "hsk/1001/无此科目fzpzmb.edb", {"columns"}); }, "“无此科目”"},
+      {"a year's documents of no year", [](ArchiveSource& a) { PutTable(a.data / "cwk/jbdacwltt.edb", {"doc"}); },
+       "“cwk/jbdacwltt.edb”的名称不是哪一年的表"},
+      {"a unit without its counterparty details", [](ArchiveSource& a) { fs::remove(a.data / "hsk/1001/dwxx.edb"); },
+       "其中没有“hsk/1001/dwxx.edb”"},
   };
   // Every module folder, a table of it (in a unit's folder for "hsk"): noise,
   // and a table sealed under another installation's password. A folder no

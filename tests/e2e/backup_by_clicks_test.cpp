@@ -32,7 +32,9 @@
 #include "platform/fs/file_io.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_operations.h"
+#include "platform/table/table.h"
 #include "screen_checks.h"
+#include "support/table_damage.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
 #include "typed_work_steps.h"
@@ -78,9 +80,15 @@ std::vector<std::string> Differences(const Files& before, const Files& after) {
 class BackupByClicks : public e2e::ScreenProgramTest {
  protected:
   // Every kit message box answered on the screen: 确认 where a question offers it, else its only button.
-  platform::forms::ScopedModalHandler AnswerBoxes() {
+  // A box whose text begins with `lookAt` is saved as a screenshot of that name first.
+  platform::forms::ScopedModalHandler AnswerBoxes(const std::string& lookAt = {}, const std::string& shot = {}) {
     return platform::forms::ScopedModalHandler(BoxesAnsweredOnTheScreen(
-        [](const platform::forms::ModalRequest& r) -> std::string {
+        [this, lookAt, shot](const platform::forms::ModalRequest& r) -> std::string {
+          if (!lookAt.empty() && r.text.starts_with(lookAt)) {
+            QWidget* box = nullptr;
+            if (BecomesTrue([&] { return (box = e2e::OpenMessageBox()) != nullptr; }) && e2e::SettlesOnScreen(x, box))
+              SaveScreen(shot);
+          }
           for (const std::string& choice : r.choices)
             if (choice == "确认" || choice == "是") return choice;
           return r.choices.empty() ? "确定" : r.choices.front();
@@ -190,6 +198,37 @@ class BackupByClicks : public e2e::ScreenProgramTest {
     return false;
   }
 
+  // The backup window's 备份 clicked by hand into `picked`, typed into its folder box; the message it gives.
+  std::string BackUpInto(Form& backup, const std::string& picked) {
+    if (!ClickWidget(backup, datamgmt::kBackupFolderEdit)) return {};
+    x.Key(XK_a, false, true);
+    x.Type(picked);
+    if (!BecomesTrue([&] { return backup.Text(datamgmt::kBackupFolderEdit) == picked; })) {
+      ADD_FAILURE() << "the folder box holds " << backup.Text(datamgmt::kBackupFolderEdit);
+      return {};
+    }
+    const std::size_t before = boxes.size();
+    if (!ClickWidget(backup, datamgmt::kBackupButton)) return {};
+    if (!BecomesTrue([&] { return boxes.size() > before; })) {
+      ADD_FAILURE() << "备份 said nothing";
+      return {};
+    }
+    return boxes.back();
+  }
+
+  // Row `row` of the restore choice ticked by hand and 恢复 clicked; true once the program asks for a new sign-in.
+  bool RestoreRow(Form& backup, int row, std::size_t* boxesBefore) {
+    platform::grid::GridControl* rows = backup.Grid(datamgmt::kBackupGrid);
+    if (rows == nullptr) return false;
+    const QPoint tick = rows->viewport()->mapToGlobal(rows->cellRect(row, 2).center());
+    HeldClick(tick);
+    if (!BecomesTrue([&] { return platform::GridGetCell(*rows, row, 2) == "1"; })) return false;
+    *boxesBefore = boxes.size();
+    const int loginsBefore = logins;
+    if (!ClickWidget(backup, datamgmt::kRestoreButton)) return false;
+    return BecomesTrue([&] { return logins == loginsBefore + 1; });
+  }
+
   std::vector<std::string> boxes;  // the texts of the message boxes met, in order
 };
 
@@ -272,15 +311,7 @@ TEST_F(BackupByClicks, AFolderMadeByTheWindowsComesBackByteForByte) {
   ASSERT_TRUE(std::filesystem::create_directories(picked));
   Form* backup = OpenBackupWindow();
   ASSERT_NE(backup, nullptr) << "数据备份 opened nothing";
-  ASSERT_TRUE(ClickWidget(*backup, datamgmt::kBackupFolderEdit));
-  x.Key(XK_a, false, true);
-  x.Type(picked);
-  ASSERT_TRUE(BecomesTrue([&] { return backup->Text(datamgmt::kBackupFolderEdit) == picked; }))
-      << "the folder box holds " << backup->Text(datamgmt::kBackupFolderEdit);
-  const std::size_t beforeBackup = boxes.size();
-  ASSERT_TRUE(ClickWidget(*backup, datamgmt::kBackupButton));
-  ASSERT_TRUE(BecomesTrue([&] { return boxes.size() > beforeBackup; })) << "备份 said nothing";
-  ASSERT_EQ(boxes.back(), "备份完成");
+  ASSERT_EQ(BackUpInto(*backup, picked), "备份完成");
   ASSERT_TRUE(platform::FileExists(picked + "/main.fg"));
   const Files backedUp = BookFilesOf(folder.path());
   // The compare below covers only what the books are said to be made of: the claim table among them.
@@ -297,15 +328,8 @@ TEST_F(BackupByClicks, AFolderMadeByTheWindowsComesBackByteForByte) {
   // The restore of the backup by hand: its row ticked, 恢复, the question confirmed.
   backup = OpenBackupWindow();
   ASSERT_NE(backup, nullptr) << "数据备份 opened nothing the second time";
-  platform::grid::GridControl* rows = backup->Grid(datamgmt::kBackupGrid);
-  ASSERT_NE(rows, nullptr);
-  const QPoint tick = rows->viewport()->mapToGlobal(rows->cellRect(1, 2).center());
-  HeldClick(tick);
-  ASSERT_TRUE(BecomesTrue([&] { return platform::GridGetCell(*rows, 1, 2) == "1"; })) << "the tick did not take";
-  SaveScreen("backup_by_clicks_restore_chosen");
-  const std::size_t beforeRestore = boxes.size();
-  ASSERT_TRUE(ClickWidget(*backup, datamgmt::kRestoreButton));
-  ASSERT_TRUE(BecomesTrue([&] { return logins == 2; })) << "the restore asked for no new sign-in";
+  std::size_t beforeRestore = 0;
+  ASSERT_TRUE(RestoreRow(*backup, 1, &beforeRestore)) << "the restore asked for no new sign-in";
   const std::vector<std::string> asked(boxes.begin() + beforeRestore, boxes.end());
   for (const std::string& text : asked) EXPECT_EQ(text.find("恢复失败"), std::string::npos) << text;
   ASSERT_FALSE(asked.empty());
@@ -313,6 +337,41 @@ TEST_F(BackupByClicks, AFolderMadeByTheWindowsComesBackByteForByte) {
   EXPECT_EQ(Differences(backedUp, BookFilesOf(folder.path())), std::vector<std::string>{});
   ASSERT_TRUE(e2e::SettlesOnScreen(x, MainWidget())) << "the main window did not come back on the screen";
   SaveScreen("backup_by_clicks_restored");
+}
+
+// A backup over a damaged voucher table, as a failing disk leaves it: 备份
+// says so by name and what to do, the earlier archive stays byte for byte,
+// and 恢复 of that row brings the books back.
+TEST_F(BackupByClicks, ABackupOverADamagedTableIsRefusedAndTheEarlierOneRestores) {
+  SignInByKeys();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const auto answers = AnswerBoxes("备份失败", "backup_by_clicks_damaged_refused");
+  const std::string picked = folder / "picked";
+  ASSERT_TRUE(std::filesystem::create_directories(picked));
+  Form* backup = OpenBackupWindow();
+  ASSERT_NE(backup, nullptr) << "数据备份 opened nothing";
+  ASSERT_EQ(BackUpInto(*backup, picked), "备份完成");
+  const Files good = BookFilesOf(folder.path());
+  std::string archive;
+  ASSERT_TRUE(platform::ReadFileBytes(picked + "/main.fg", archive));
+
+  // The damage lands on the file on disk, as a disk or a crash leaves it.
+  ASSERT_TRUE(platform::TableCloseAll());
+  testsupport::DamageRecordBlocks(folder / "hsk/1001/pz.edb");
+  const std::string refused = BackUpInto(*backup, picked);
+  EXPECT_EQ(refused.rfind("备份失败：“hsk/1001/pz.edb”不能读取", 0), 0u) << refused;
+  EXPECT_NE(refused.find("数据修复"), std::string::npos) << refused;
+  std::string after;
+  ASSERT_TRUE(platform::ReadFileBytes(picked + "/main.fg", after));
+  EXPECT_TRUE(after == archive) << "the good archive was replaced";
+
+  std::size_t beforeRestore = 0;
+  ASSERT_TRUE(RestoreRow(*backup, 1, &beforeRestore)) << "the restore asked for no new sign-in";
+  const std::vector<std::string> asked(boxes.begin() + beforeRestore, boxes.end());
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), "恢复成功");
+  EXPECT_EQ(Differences(good, BookFilesOf(folder.path())), std::vector<std::string>{});
+  ASSERT_TRUE(e2e::SettlesOnScreen(x, MainWidget())) << "the main window did not come back on the screen";
 }
 
 }  // namespace

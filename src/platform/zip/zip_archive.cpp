@@ -85,6 +85,7 @@ bool Collect(const fs::path& base, const std::string& relative, const PackSelect
   if (!ListFolders(path.string(), names)) return Fail(shown + "中的文件夹无法列出，不能压缩");
   for (const std::string& name : names) {
     const std::string below = relative.empty() ? name : relative + "/" + name;
+    if (selection.leaveOutFolder && selection.leaveOutFolder((path / name).string())) continue;
     if (selection.hiddenFoldersEmpty && name.front() == '.')
       entries.push_back({below + "/", {}});
     else if (!Collect(base, below, selection, entries))

@@ -24,6 +24,9 @@ bool ZipPack(const std::string& archive, const std::string& baseFolder, const st
 struct PackSelection {
   // A file below a folder it answers true for (asked with its path) is not packed.
   std::function<bool(const std::string& path)> leaveOut;
+  // A folder below a folder it answers true for (asked with its path) is not
+  // packed, nor anything in it.
+  std::function<bool(const std::string& path)> leaveOutFolder;
   // A folder whose name begins with "." is packed as an empty folder.
   bool hiddenFoldersEmpty = false;
   // Relative paths packed as empty folders, whatever stands at their place.

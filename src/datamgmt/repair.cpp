@@ -1,5 +1,7 @@
 #include "datamgmt/repair.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "core/book_registry.h"
@@ -17,6 +19,7 @@
 #include "platform/table/table.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_text.h"
+#include "platform/text/quoted_name.h"
 #include "platform/text/text_ops.h"
 
 namespace datamgmt {
@@ -24,6 +27,25 @@ namespace datamgmt {
 namespace {
 
 constexpr int kFlagCount = 8;
+
+// How many of the tables that do not read the summary box names; the log names them all.
+constexpr std::size_t kUnreadShown = 5;
+
+// The lines about the tables that do not read, each starting with CR LF, the
+// first `shown` named, and what the user can do; empty when every table reads.
+std::string UnreadLines(const std::vector<UnreadBookFile>& unread, std::size_t shown) {
+  if (unread.empty()) return {};
+  std::string text;
+  for (std::size_t i = 0; i < unread.size() && i < shown; ++i) text += "\r\n" + unread[i].message;
+  if (unread.size() > shown)
+    text += "\r\n另有" + std::to_string(unread.size() - shown) + "个数据表不能读取，见" +
+            platform::QuotedName(kRepairLogFile);
+  return text + "\r\n以上数据表不能修复，请在“数据备份”中恢复此前的备份";
+}
+
+bool Unread(const std::vector<UnreadBookFile>& unread, const std::string& name) {
+  return std::any_of(unread.begin(), unread.end(), [&](const UnreadBookFile& u) { return u.name == name; });
+}
 
 using core::TextTable;
 
@@ -139,11 +161,12 @@ std::string RepairMatrixTotals(const std::string& matrix, int rows, int columns)
 }
 
 std::string RepairSummary(const RepairResult& result) {
+  std::string text = UnreadLines(result.unread, kUnreadShown);
+  if (!text.empty()) text.erase(0, 2);  // the box starts with the first table
   // Goods left alone were not looked at: they are not said to be without errors.
-  if (!result.ran) return result.problem;
-  std::string text = result.findings.empty() ? std::string(kNoErrors) : result.findings;
-  if (!result.problem.empty()) text += "\r\n" + result.problem;
-  return text;
+  if (result.ran) text += result.findings;
+  if (!result.problem.empty()) text += (text.empty() ? "" : "\r\n") + result.problem;
+  return text.empty() ? std::string(kNoErrors) : text;
 }
 
 RepairResult RunRepairPass(const std::string& programFolder, const std::string& tablePassword,
@@ -156,10 +179,14 @@ RepairResult RunRepairPass(const std::string& programFolder, const std::string& 
     result.problem += (result.problem.empty() ? "" : "\r\n") + text;
   };
 
+  // The books, each table read whole: one that does not is named and nothing is written into it.
+  result.unread = UnreadBookTables(programFolder, tablePassword, step);
+
   // The customer indexes.
   const std::string customers = core::DataSubfolder(programFolder, core::kCustomersFolder);
   const std::string customerTable = CustomerTableDef().file;
-  if (platform::FileExists(customers + "/" + customerTable)) {
+  if (platform::FileExists(customers + "/" + customerTable) &&
+      !Unread(result.unread, std::string(core::kCustomersFolder) + "/" + customerTable)) {
     core::ScopedTable table(platform::TableOpen(customers + "/" + customerTable, tablePassword));
     bool ok = static_cast<bool>(table);
     for (const core::BookFile& index : IndexesOf(std::string(core::kCustomersFolder) + "/" + customerTable)) {
@@ -172,8 +199,11 @@ RepairResult RunRepairPass(const std::string& programFolder, const std::string& 
 
   // The warehouses, then the goods, copied first and rewritten in one save.
   const std::string goodsPath = core::DataSubfolder(programFolder, core::kGoodsFolder) + "/spkc.edb";
+  const std::string goodsFolder = core::kGoodsFolder;
   if (!platform::FileExists(goodsPath)) {
     result.ran = true;
+  } else if (Unread(result.unread, goodsFolder + "/spkc.edb") || Unread(result.unread, goodsFolder + "/cksz.edb")) {
+    // Left alone; the tables are named above.
   } else {
     // The totals sum every warehouse: a warehouse past a damaged block would
     // be left out of them, so then the goods are not touched.
@@ -228,9 +258,10 @@ RepairResult RunRepairPass(const std::string& programFolder, const std::string& 
     }
   }
 
-  // The log: one entry per pass with findings, only ever appended to.
-  if (!result.findings.empty()) {
-    std::string entry = "\r\n" + platform::DateTimeToText(now) + "\r\n" + result.findings + "\r\n";
+  // The log: one entry per pass with findings or tables that do not read, only ever appended to.
+  const std::string found = UnreadLines(result.unread, std::numeric_limits<std::size_t>::max()) + result.findings;
+  if (!found.empty()) {
+    std::string entry = "\r\n" + platform::DateTimeToText(now) + "\r\n" + found + "\r\n";
     std::string gbk;
     if (!platform::Utf8ToGbk(entry, gbk)) gbk = entry;
     if (!platform::AppendFileBytes(programFolder + "/" + kRepairLogFile, gbk))

@@ -1,7 +1,8 @@
 // The data tools over a table with a damaged block: the repair, the voucher
 // clean-up by account, the commission seed and the table check say so, naming
 // the table, instead of taking the records before the damage for all of them;
-// nothing is written and no table is reported repaired or sound.
+// nothing is written (but the repair's log naming the table) and no table is
+// reported repaired or sound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,7 +166,15 @@ TEST(DataToolsOverDamagedTables, RefusedNamingTheTableWithEveryByteKept) {
     EXPECT_NE(outcome.refusal.find(name), std::string::npos) << "names the damaged table: " << outcome.refusal;
     platform::TableCloseAll();
     EXPECT_EQ(TableBytes(d), before) << "every stored byte kept";
-    EXPECT_EQ(Bytes(d.folder / datamgmt::kRepairLogFile), log) << "nothing logged";
+    // The repair's log gains the table it could not read, and no finding.
+    std::string added;
+    platform::GbkToUtf8(Bytes(d.folder / datamgmt::kRepairLogFile).substr(log.size()), added);
+    EXPECT_EQ(added.find("扩展方式错误"), std::string::npos) << added;
+    if (std::string(c.what).starts_with("数据修复")) {
+      EXPECT_NE(added.find(std::string("“") + c.damaged + "”不能读取："), std::string::npos) << added;
+    } else {
+      EXPECT_EQ(added, "") << "nothing logged";
+    }
     EXPECT_FALSE(platform::FileExists(d.folder / "rsk/tcyg.edb")) << "no commission staff appended";
   }
 }

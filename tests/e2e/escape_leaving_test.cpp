@@ -36,7 +36,6 @@
 #include "screen_checks.h"
 #include "support/event_waits.h"
 #include "support/window_closing.h"
-#include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_image_button.h"
 #include "vouchers/voucher_layout.h"
@@ -302,9 +301,7 @@ TEST_F(EscLeaving, EscOverTypedWorkAsksAndPreviewsAndButtonsAnswerTheKeyboard) {
   EXPECT_TRUE(driven);
 
   // 数据转移: Tab to 退出, Return.
-  const uikit::DuiCaptionButton* tools = testsupport::DrawnCaptionButton(MainWidget(), e2e::kToolsMenuButtonStyle);
-  ASSERT_NE(tools, nullptr);
-  ASSERT_TRUE(ClickMenuItem(e2e::ScreenMiddleOf(MainWidget(), tools->GetRect()), {"数据管理", "数据转移"}));
+  ASSERT_TRUE(ClickToolsMenuItem({"数据管理", "数据转移"}));
   Form* transfer = nullptr;
   ASSERT_TRUE(BecomesTrue([&] {
     transfer = platform::forms::FindForm(datamgmt::kTransferWindowName);

@@ -83,9 +83,7 @@ TEST_F(HiddenLabels, AHiddenLabelLeavesNoPixelsOnAnyOpening) {
   }
 
   // 数据修复: the status line is off the screen before 开始修复 and after the pass.
-  const uikit::DuiCaptionButton* tools = testsupport::DrawnCaptionButton(MainWidget(), e2e::kToolsMenuButtonStyle);
-  ASSERT_NE(tools, nullptr);
-  ASSERT_TRUE(ClickMenuItem(e2e::ScreenMiddleOf(MainWidget(), tools->GetRect()), {"数据管理", "数据修复"}));
+  ASSERT_TRUE(ClickToolsMenuItem({"数据管理", "数据修复"}));
   Form* repair = ShownWindow(datamgmt::kRepairWindowName);
   ASSERT_NE(repair, nullptr) << "the tools menu opened no 数据修复";
   const QPointer<QWidget> window = repair->Window();

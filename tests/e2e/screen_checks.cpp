@@ -41,6 +41,7 @@
 #include "support/kit_start.h"
 #include "support/test_support.h"
 #include "support/window_closing.h"
+#include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_control.h"
 #include "uikit/dui_image_button.h"
@@ -177,6 +178,11 @@ void ScreenProgramTest::ClickDrawnOnScreen(const QWidget* window, const uikit::D
 void ScreenProgramTest::HeldClick(QPoint at) {
   x.Drag(at.x(), at.y(), at.x(), at.y(), [] { platform::forms::Delay(10); });
   platform::forms::Delay(150);
+}
+
+bool ScreenProgramTest::ClickToolsMenuItem(const std::vector<std::string>& path) {
+  const uikit::DuiCaptionButton* tools = testsupport::DrawnCaptionButton(MainWidget(), kToolsMenuButtonStyle);
+  return tools && ClickMenuItem(ScreenMiddleOf(MainWidget(), tools->GetRect()), path);
 }
 
 bool ScreenProgramTest::ClickMenuItem(QPoint opener, const std::vector<std::string>& path,

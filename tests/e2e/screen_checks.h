@@ -62,6 +62,8 @@ class ScreenProgramTest : public ProgramTest {
   // clicked (it answers what the item opens). True when the item was clicked. `typedAtOnce`:
   // keys typed right after the item's click, before the program has taken the click in.
   bool ClickMenuItem(QPoint opener, const std::vector<std::string>& path, const std::string& typedAtOnce = {});
+  // The same on the menu of the main window's tools button ("数据管理" and its items).
+  bool ClickToolsMenuItem(const std::vector<std::string>& path);
   // The open form of that name once the screen shows its window (a loaded machine may take a
   // while to build one); null when none does within `ms`.
   platform::forms::Form* FormOnScreen(const std::string& name, int ms = testsupport::kWaitGuardMs) const;

@@ -18,8 +18,6 @@
 #include "accounts/detail_accounts.h"
 #include "accounts/general_accounts.h"
 #include "accounts/multi_column_accounts.h"
-#include "core/installation_settings.h"
-#include "core/password_store.h"
 #include "core/scoped_table.h"
 #include "core/table_walk.h"
 #include "core/unit_books.h"
@@ -28,6 +26,7 @@
 #include "ledgers/multi_column_ledger.h"
 #include "ledgers/three_column_ledger_window.h"
 #include "platform/table/table.h"
+#include "statement_fixture.h"
 #include "statements/trial_balance.h"
 #include "support/test_support.h"
 
@@ -37,7 +36,6 @@ using platform::Value;
 using Fields = std::vector<std::pair<std::string, platform::FieldValue>>;
 using Texts = std::vector<std::string>;
 
-constexpr const char* kPassword = "unit-secret";
 constexpr int kYear = 2024;
 
 // An account or a detail whose figures the test reads, by its name before any change.
@@ -71,12 +69,7 @@ class Books {
   }
 
   testsupport::ScopedProgramFolder folder;
-  core::UnitBooks books{folder.path(), "演示单位", "1001", core::CopyTablePassword(core::BuildPasswordStore([] {
-                          core::InstallationSettings settings;
-                          settings.tablePassword = kPassword;
-                          return settings;
-                        }())),
-                        folder.path()};
+  core::UnitBooks books = statementfixture::BooksOver(folder.path(), statementfixture::kPassword);
 
  private:
   void Chart() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "accounts/account_rows.h"
 #include "accounts/chart_names.h"
 #include "accounts/multi_column_accounts.h"
 #include "core/table_lookup.h"
@@ -107,12 +108,8 @@ ChartOutcome ModifyDetailAccount(const core::UnitBooks& tables, const std::strin
               *details, {NoValue(), NoValue(), Value(account), Value(newName), NoValue(), Value(direction)}))
         return false;
     }
-    if (!renamed || !platform::FileExists(tables.VoucherLines())) return true;
-    core::ScopedTable vouchers = tables.Open(tables.VoucherLines());
-    return vouchers &&
-           platform::TableSetFieldsWhere(*vouchers, PairIs("核算科目", account, oldName),
-                                         {{"明细科目", Value(newName)}}) &&
-           vouchers.Close();
+    // The voucher lines are renamed with the rest, through the door of the voucher lines.
+    return !renamed || RenameInBooks(tables, {account, oldName}, newName);
   };
   const bool written = core::WriteVoucherLines(tables, rename).written;
   return written ? ChartOutcome::Done() : ChartOutcome::Refused("修改失败");
@@ -121,21 +118,18 @@ ChartOutcome ModifyDetailAccount(const core::UnitBooks& tables, const std::strin
 ChartOutcome DeleteDetailAccount(const core::UnitBooks& tables, const std::string& account, const std::string& name,
                                  int* kind) {
   if (IsPartnerAccount(account)) return ChartOutcome::Refused(kPartnerAccountMessage);
-  if (platform::FileExists(tables.VoucherLines())) {
-    bool used = false;
-    if (!HasPair(tables, tables.VoucherLines(), "核算科目", account, name, used)) return Unreadable("删除失败");
-    if (used) return ChartOutcome::Refused("发现该科目已制作凭证，不能删除");
-  }
+  // Lines or balances that cannot be read may be the detail's: it is not deleted.
+  const core::Reading<KeptBy> kept = WhatKeeps(tables, {account, name});
+  if (!kept) return ChartOutcome::Refused("删除失败：" + kept.Refusal());
+  if (*kept != KeptBy::Nothing) return ChartOutcome::Refused(DeletionRefusal(*kept, {account, name}));
   bool emptied = false, unreadable = false;
   core::TableTransaction save;
-  const bool deleted = save.Began() && [&] {
-    core::ScopedTable details = tables.Open(tables.DetailAccounts());
-    if (!details || !platform::TableDeleteWhere(*details, PairIs("总账科目", account, name)) ||
-        !platform::TablePurge(*details))
-      return false;
+  const bool deleted = save.Began() && RemoveFromBooks(tables, {account, name}) && [&] {
     // A detail table that cannot be read says nothing of the account's other details.
+    core::ScopedTable details = tables.Open(tables.DetailAccounts());
     std::size_t left = 0;
-    if (!platform::TableCount(*details, left, [&account](const Record& r) { return r.Text("总账科目") == account; })) {
+    if (!details ||
+        !platform::TableCount(*details, left, [&account](const Record& r) { return r.Text("总账科目") == account; })) {
       unreadable = true;
       return false;
     }

@@ -23,10 +23,13 @@ bool ReadDetailNames(const core::UnitBooks& tables, const std::string& path, con
 // Adds a detail account; the account becomes three-column (kind 2).
 ChartOutcome AddDetailAccount(const core::UnitBooks& tables, const std::string& account, const std::string& name,
                               const std::string& direction, int* kind);
-// Renames a detail account and the voucher lines that use it, all or nothing.
+// Renames a detail account in every table that names it (account_rows.h):
+// the voucher lines, the balances, all or nothing.
 ChartOutcome ModifyDetailAccount(const core::UnitBooks& tables, const std::string& account, const std::string& oldName,
                                  const std::string& newName, const std::string& direction);
-// Deletes a detail account no voucher line uses; the last one makes the account plain (kind 1).
+// Deletes a detail account with its balance rows, refused while a voucher line
+// uses it (kDetailInUseMessage) or a balance of it holds an amount
+// (kBalanceLeftMessage); the last one makes the account plain (kind 1).
 ChartOutcome DeleteDetailAccount(const core::UnitBooks& tables, const std::string& account, const std::string& name,
                                  int* kind);
 // Appends a column to a multi-column account's column rows; a column beyond

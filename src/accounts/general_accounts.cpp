@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "accounts/account_rows.h"
 #include "accounts/account_tables.h"
 #include "accounts/chart_names.h"
 #include "core/field_width.h"
@@ -20,40 +21,12 @@ using platform::Value;
 
 namespace {
 
-// The unit tables besides the chart and the voucher lines that may hold a
-// general account's name, in 总账科目 or 核算科目: details, columns, schemes,
-// postings and balances. A table the unit does not have is passed over. The
-// voucher lines are renamed with them, through the door of the voucher lines.
-std::vector<std::string> TablesNamingAccounts(const core::UnitBooks& books) {
-  return {books.DetailAccounts(), books.MultiColumnAccounts(), books.AllocationSchemes(),
-          books.Summaries(),      books.AccountBalances(),     books.DetailBalances()};
-}
-const char* const kAccountFields[] = {"总账科目", "核算科目"};
-
 platform::Condition NameIs(const char* field, const std::string& name) {
   return [field, name](const Record& r) { return r.Text(field) == name; };
 }
 
 std::vector<platform::FieldValue> RecordValues(const GeneralAccount& a) {
   return {Value(a.name), Value(a.direction), Value(a.shortcut), platform::NoValue(), Value(a.number), Value(a.kind)};
-}
-
-// Every 总账科目 and 核算科目 equal to `from` becomes `to` in the table at `path`.
-bool RenameInTable(const core::UnitBooks& tables, const std::string& path, const std::string& from,
-                   const std::string& to) {
-  core::ScopedTable table = tables.Open(path);
-  if (!table) return false;
-  for (const char* field : kAccountFields) {
-    if (platform::TableFieldType(*table, field) == platform::FieldType{0}) continue;
-    if (!platform::TableSetFieldsWhere(*table, NameIs(field, from), {{field, Value(to)}})) return false;
-  }
-  return true;
-}
-
-// Marks and purges the records of `path` whose 总账科目 is `name`.
-bool DeleteAccountRows(const core::UnitBooks& tables, const std::string& path, const std::string& name) {
-  core::ScopedTable table = tables.Open(path);
-  return table && platform::TableDeleteWhere(*table, NameIs("总账科目", name)) && platform::TablePurge(*table);
 }
 
 // The note of a rename whose multi-column tables still have to follow the
@@ -70,14 +43,12 @@ void RenameStepDone() {
   if (RenameStepHook()) RenameStepHook()();
 }
 
-// Moves each of the account's multi-column tables that is still under the old
+// Moves each of the account's tables named by it that is still under the old
 // name to the new one; true when none is left behind.
 bool MoveMultiColumnTables(const core::UnitBooks& tables, const std::string& from, const std::string& to) {
-  const std::pair<std::string, std::string> moves[] = {
-      {tables.AllocationStructure(from), tables.AllocationStructure(to)},
-      {tables.AllocationLedger(from), tables.AllocationLedger(to)}};
   bool allMoved = true;
-  for (const auto& [source, target] : moves) {
+  for (const core::BookFile& file : core::UnitFilesNamedByAccounts()) {
+    const std::string source = tables.Path(from + file.name), target = tables.Path(to + file.name);
     if (!platform::FileExists(source)) continue;
     if (platform::FileExists(target) || !platform::RenameFileTo(source, target)) {
       allMoved = false;
@@ -89,8 +60,9 @@ bool MoveMultiColumnTables(const core::UnitBooks& tables, const std::string& fro
 }
 
 bool HasMultiColumnTables(const core::UnitBooks& tables, const std::string& account) {
-  return platform::FileExists(tables.AllocationStructure(account)) ||
-         platform::FileExists(tables.AllocationLedger(account));
+  for (const core::BookFile& file : core::UnitFilesNamedByAccounts())
+    if (platform::FileExists(tables.Path(account + file.name))) return true;
+  return false;
 }
 
 bool NameTaken(const core::UnitBooks& tables, const char* field, const std::string& value, bool& taken) {
@@ -211,12 +183,8 @@ ChartOutcome ModifyGeneralAccount(const core::UnitBooks& tables, const std::stri
       if (!found || *found == 0) return false;
       if (!platform::TableWriteRecord(*chart, RecordValues(account))) return false;
     }
-    if (!renamed) return true;
-    for (const std::string& path : TablesNamingAccounts(tables)) {
-      if (platform::FileExists(path) && !RenameInTable(tables, path, oldName, form.name)) return false;
-    }
-    return !platform::FileExists(tables.VoucherLines()) ||
-           RenameInTable(tables, tables.VoucherLines(), oldName, form.name);
+    // The voucher lines are renamed with the rest, through the door of the voucher lines.
+    return !renamed || RenameInBooks(tables, {oldName, {}}, form.name);
   };
   const bool written = core::WriteVoucherLines(tables, rename).written;
   if (!written) {
@@ -231,23 +199,12 @@ ChartOutcome ModifyGeneralAccount(const core::UnitBooks& tables, const std::stri
 }
 
 ChartOutcome DeleteGeneralAccount(const core::UnitBooks& tables, const std::string& name) {
-  if (platform::FileExists(tables.VoucherLines())) {
-    core::ScopedTable vouchers = tables.Open(tables.VoucherLines());
-    if (!vouchers) return ChartOutcome::Refused("删除失败");
-    const core::Reading<std::size_t> used = core::GoToFirstRecord(*vouchers, [&name](const Record& r) {
-      return r.Text("核算科目") == name && (std::fabs(r.Num("借方金额")) > platform::kNumberTolerance ||
-                                            std::fabs(r.Num("贷方金额")) > platform::kNumberTolerance);
-    });
-    // Lines that cannot be read may be the account's: it is not deleted.
-    if (!used) return ChartOutcome::Refused("删除失败：" + used.Refusal(), 16);
-    if (*used != 0) return ChartOutcome::Refused(kAccountInUseMessage);
-  }
+  // Lines or balances that cannot be read may be the account's: it is not deleted.
+  const core::Reading<KeptBy> kept = WhatKeeps(tables, {name, {}});
+  if (!kept) return ChartOutcome::Refused("删除失败：" + kept.Refusal(), 16);
+  if (*kept != KeptBy::Nothing) return ChartOutcome::Refused(DeletionRefusal(*kept, {name, {}}));
   core::TableTransaction save;
-  const bool deleted = save.Began() && [&] {
-    for (const std::string& path : {tables.MultiColumnAccounts(), tables.DetailAccounts()})
-      if (platform::FileExists(path) && !DeleteAccountRows(tables, path, name)) return false;
-    return DeleteAccountRows(tables, tables.Accounts(), name);
-  }() && save.Commit();
+  const bool deleted = save.Began() && RemoveFromBooks(tables, {name, {}}) && save.Commit();
   return deleted ? ChartOutcome::Done() : ChartOutcome::Refused("删除失败");
 }
 

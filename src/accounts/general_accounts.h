@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/account_rows.h"
 #include "accounts/chart_store.h"
 
 namespace accounts {
@@ -48,9 +49,9 @@ bool ReadGeneralAccounts(const core::UnitBooks& tables, std::vector<GeneralAccou
 ChartOutcome AddGeneralAccount(const core::UnitBooks& tables, const GeneralAccountForm& form);
 
 // Rewrites the account `oldName` from the boxes. A new name that another
-// account has is refused ("名称重复"). A rename reaches the detail accounts, the
-// columns, the allocation schemes, the vouchers, the postings and balances and
-// the account's own multi-column tables, all or nothing ("修改失败").
+// account has is refused ("名称重复"). A rename reaches every table that names
+// the account (account_rows.h) and the account's own multi-column tables, all
+// or nothing ("修改失败").
 ChartOutcome ModifyGeneralAccount(const core::UnitBooks& tables, const std::string& oldName,
                                   const GeneralAccountForm& form);
 
@@ -64,10 +65,10 @@ bool FinishPendingAccountRename(const core::UnitBooks& tables);
 // runs after the note is written, after the commit and after each table moved.
 void SetAccountRenameStepHook(std::function<void()> hook);
 
-// Deletes the account with its detail accounts and columns, refused while a
-// voucher line with an amount uses it; all or nothing ("删除失败").
+// Deletes the account with its detail accounts, columns, schemes and balance
+// rows, refused while a voucher line or a summary posting with an amount uses
+// it (kAccountInUseMessage) or a balance row of it or its details holds an
+// amount (kBalanceLeftMessage); all or nothing ("删除失败").
 ChartOutcome DeleteGeneralAccount(const core::UnitBooks& tables, const std::string& name);
-
-inline constexpr const char* kAccountInUseMessage = "发现该科目已制作凭证且借贷方金额不为0，不能删除";
 
 }  // namespace accounts

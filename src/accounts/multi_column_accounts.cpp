@@ -2,8 +2,10 @@
 
 #include <set>
 
+#include "accounts/account_rows.h"
 #include "accounts/account_tables.h"
 #include "accounts/chart_names.h"
+#include "accounts/detail_accounts.h"
 #include "core/table_lookup.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
@@ -69,6 +71,17 @@ ChartOutcome SaveMultiColumnStructure(const core::UnitBooks& tables, const std::
     fields.push_back({column, platform::FieldType::Double});
   }
   if (names.size() > static_cast<std::size_t>(kMaxMultiColumns)) return fail(kTooManyColumns);
+  // A column the list no longer has is deleted: as a detail account, not while
+  // lines or balances name it, and its balance rows go with it.
+  std::vector<std::string> before, dropped;
+  if (!ReadDetailNames(tables, tables.MultiColumnAccounts(), account, before)) return fail(platform::TableLastError());
+  for (const std::string& column : before) {
+    if (seen.count(column) != 0) continue;
+    const core::Reading<KeptBy> kept = WhatKeeps(tables, {account, column});
+    if (!kept) return fail(kept.Refusal());
+    if (*kept != KeptBy::Nothing) return fail("明细科目“" + column + "”：" + DeletionRefusal(*kept, {account, column}));
+    dropped.push_back(column);
+  }
 
   // The new column table is built beside the old one first: the old rows with
   // their amounts matched by column name.
@@ -97,6 +110,8 @@ ChartOutcome SaveMultiColumnStructure(const core::UnitBooks& tables, const std::
   }
   core::TableTransaction save;
   const bool saved = replaced && save.Began() && [&] {
+    for (const std::string& column : dropped)
+      if (!RemoveFromBooks(tables, {account, column})) return false;
     {
       core::ScopedTable rows = tables.Open(tables.MultiColumnAccounts());
       if (!rows || !platform::TableDeleteWhere(*rows, AccountIs(account)) || !platform::TablePurge(*rows)) return false;

@@ -16,7 +16,10 @@ inline constexpr int kMaxMultiColumns = core::kMultiColumnLimit;
 inline constexpr const char* kTooManyColumns = "多栏结构最多12栏";
 
 // Columns with an empty name are passed over; more than kMaxMultiColumns
-// named columns are refused with kTooManyColumns. On success the message is
+// named columns are refused with kTooManyColumns. A column left out of the
+// list is deleted as a detail account is (account_rows.h): refused while lines,
+// its amounts in the column table or its balances name it, its balance rows
+// going with it. On success the message is
 // "<account>账户创建成功"; a failure says "<account>创建失败" and the reason in
 // `detail`, and leaves every table as it was.
 ChartOutcome SaveMultiColumnStructure(const core::UnitBooks& tables, const std::string& account,

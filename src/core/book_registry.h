@@ -51,6 +51,24 @@ enum class BookPassword {
 // "hsk/<code>".
 inline constexpr const char* kEachUnitFolder = "hsk/<code>";
 
+// What the deletion of an account or a detail does with the rows of a table
+// that belong to it.
+enum class AccountRows {
+  Defining,  // the chart's own rows (the account, its details, columns and schemes): they go with it
+  Recorded,  // lines and postings: one with an amount keeps it from going; the rows stay
+  Balances,  // period balances: one with an amount keeps it from going; the others go with it
+};
+
+// The fields of a table's rows that name an account of the unit's chart, read
+// by every rename and deletion of an account, a detail or a column. An empty
+// `account` names none.
+struct AccountFields {
+  std::string account;              // the account a row belongs to: its figures and its detail are that account's
+  std::vector<std::string> naming;  // further fields that hold an account's name, renamed with it
+  std::string detail;               // the row's detail account or column of `account`; empty when none
+  AccountRows rows = AccountRows::Recorded;
+};
+
 struct BookFile {
   std::string folder;  // below the data folder: "gzk", "cdk", "hsk" (the ledger root) or kEachUnitFolder
   std::string name;    // the file name, or what follows the account or year for a pattern
@@ -73,6 +91,8 @@ struct BookFile {
   // An index: the table of its folder it orders and the field it is keyed on.
   std::string indexedTable;
   std::string indexKey;
+  // A table whose rows name accounts of the unit's chart: in which fields.
+  AccountFields accountFields;
 };
 using BookFiles = std::vector<BookFile>;
 

@@ -22,6 +22,30 @@ std::vector<platform::FieldDef> BalanceFields(bool withDetail) {
   return fields;
 }
 
+// Which fields of a unit table name the chart's accounts. A voucher line
+// belongs to its 核算科目 (a detail line leaves 总账科目 empty) and its
+// 明细科目 is a detail of that account.
+AccountFields AccountFieldsOf(const std::string& file) {
+  struct Naming {
+    const char* file;
+    AccountFields fields;
+  };
+  static const Naming namings[] = {
+      {"zzkm.edb", {"总账科目", {}, "", AccountRows::Defining}},
+      {"slkm.edb", {"总账科目", {}, "明细科目", AccountRows::Defining}},
+      {"dlkm.edb", {"总账科目", {}, "明细科目", AccountRows::Defining}},
+      {"fpfa.edb", {"总账科目", {}, "明细科目", AccountRows::Defining}},
+      {"pz.edb", {"核算科目", {"总账科目"}, "明细科目", AccountRows::Recorded}},
+      {"zzk.edb", {"总账科目", {}, "", AccountRows::Recorded}},
+      {"bb.edb", {"总账科目", {}, "", AccountRows::Balances}},
+      {"mxbb.edb", {"总账科目", {}, "明细科目", AccountRows::Balances}},
+      {"dwxx.edb", {"总账科目", {}, "", AccountRows::Recorded}},
+  };
+  for (const Naming& naming : namings)
+    if (file == naming.file) return naming.fields;
+  return {};
+}
+
 }  // namespace
 
 const platform::TableDef& AccountTableDef() {
@@ -139,6 +163,7 @@ BookFiles UnitBookFiles() {
     files.back().everyDataFolder = everyDataFolder;
     files.back().inTemplate = inTemplate;
     files.back().emptyInNewUnit = folder == std::string(kEachUnitFolder);
+    if (files.back().emptyInNewUnit) files.back().accountFields = AccountFieldsOf(def.file);
   };
   for (const platform::TableDef* def : {&AccountTableDef(), &DetailAccountTableDef(), &MultiColumnAccountTableDef(),
                                         &VoucherTableDef(), &AllocationSchemeTableDef()})
@@ -160,6 +185,21 @@ BookFiles UnitBookFiles() {
   }
   // The demo books write the summaries, and a pack makes a unit's missing table first.
   add(kEachUnitFolder, SummaryTableDef(), true, false);
+  return files;
+}
+
+BookFiles UnitTablesNamingAccounts() {
+  BookFiles tables;
+  for (BookFile& file : UnitBookFiles())
+    if (file.folder == kEachUnitFolder && file.naming == BookNaming::Exact && !file.accountFields.account.empty())
+      tables.push_back(std::move(file));
+  return tables;
+}
+
+BookFiles UnitFilesNamedByAccounts() {
+  BookFiles files;
+  for (BookFile& file : UnitBookFiles())
+    if (file.folder == kEachUnitFolder && file.naming == BookNaming::AnyAccount) files.push_back(std::move(file));
   return files;
 }
 

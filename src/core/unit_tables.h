@@ -56,4 +56,12 @@ inline constexpr const char* kTemplateMultiColumnAccount = "管理费用";
 // starts without records.
 BookFiles UnitBookFiles();
 
+// The tables of those each unit's folder holds whose rows name accounts of the
+// chart (with their `accountFields`): every table a rename or a deletion of an
+// account, a detail or a column reaches.
+BookFiles UnitTablesNamingAccounts();
+// The files of each unit's folder named by an account ("<account>fzpz.edb"):
+// a rename of the account moves them.
+BookFiles UnitFilesNamedByAccounts();
+
 }  // namespace core

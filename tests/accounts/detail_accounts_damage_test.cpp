@@ -1,8 +1,10 @@
-// A damaged voucher or detail table never reads as "no voucher uses the
-// account": the change is refused, saying why, and the chart is kept.
+// A damaged voucher, detail or balance table never reads as "no voucher uses
+// the account" or "no balance is left": the change is refused, saying why, and
+// the chart is kept.
 #include <gtest/gtest.h>
 
 #include "accounts/detail_accounts.h"
+#include "accounts/general_accounts.h"
 #include "chart_fixture.h"
 #include "support/table_damage.h"
 
@@ -25,6 +27,10 @@ TEST(DetailAccountsOverDamagedTables, RefusedWithTheTablesReasonAndTheChartKept)
        [](auto& t) { return accounts::DeleteDetailAccount(t, "其他货币资金", "银行汇票", nullptr); }, "删除失败："},
       {"add with the details damaged", "slkm.edb",
        [](auto& t) { return accounts::AddDetailAccount(t, "其他货币资金", "银行本票", "真", nullptr); }, "添加失败："},
+      {"delete with the detail balances damaged", "mxbb.edb",
+       [](auto& t) { return accounts::DeleteDetailAccount(t, "其他货币资金", "外埠存款", nullptr); }, "删除失败："},
+      {"delete of an account with the balances damaged", "bb.edb",
+       [](auto& t) { return accounts::DeleteGeneralAccount(t, "应付票据"); }, "删除失败："},
       {"rename with the details damaged", "slkm.edb",
        [](auto& t) { return accounts::ModifyDetailAccount(t, "其他货币资金", "银行汇票", "银行本票", "真"); },
        "修改失败："},
@@ -35,6 +41,10 @@ TEST(DetailAccountsOverDamagedTables, RefusedWithTheTablesReasonAndTheChartKept)
     unit.Append("zzkm.edb", {chartfixture::Account("其他货币资金", "真", "qt", "1012", 2)});
     unit.Append("slkm.edb", {Detail("其他货币资金", "外埠存款"), Detail("其他货币资金", "银行汇票")});
     unit.Append("pz.edb", {Line(1, "其他货币资金", "其他货币资金", "银行汇票", 10, 0)});
+    for (const platform::TableDef* balances : {&core::AccountBalanceTableDef(), &core::DetailBalanceTableDef()}) {
+      unit.tables.Create(unit.Path(balances->file), balances->fields);
+      unit.Append(balances->file, {{platform::Value(2023), platform::Value(12), platform::Value("其他货币资金")}});
+    }
     platform::TableCloseAll();
     testsupport::DamageRecordBlocks(unit.Path(c.damaged));
     const accounts::ChartOutcome outcome = c.run(unit.tables);

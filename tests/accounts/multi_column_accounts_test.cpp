@@ -56,9 +56,21 @@ TEST(SaveMultiColumnStructure, AReorderKeepsEveryAmountWithItsColumnAndANewColum
   EXPECT_EQ(unit.Read("zzkm.edb", {"总账科目", "属性"}), (Rows{{"管理费用", "3"}, {"销售费用", "1"}}));
 }
 
-TEST(SaveMultiColumnStructure, AnEmptyListLeavesTheFixedFieldsAndDropsTheRemovedAmounts) {
+// A column left out of the list is deleted, refused while its column holds an
+// amount: the allocations would be lost with it.
+TEST(SaveMultiColumnStructure, AColumnLeftOutGoesOnlyWithoutAmounts) {
   Unit unit;
   SavedOnce(unit);
+  std::string reason;
+  EXPECT_FALSE(accounts::SaveMultiColumnStructure(unit.tables, "管理费用", {"房租"}, "真", &reason).ok);
+  EXPECT_EQ(reason, "明细科目“工资”：发现该科目已制作凭证，不能删除");
+  EXPECT_EQ(unit.FieldNames("管理费用fzpz.edb"), FixedAnd({"工资", "房租"}));
+  EXPECT_EQ(unit.Read("dlkm.edb", {"明细科目"}), (Rows{{"差旅"}, {"工资"}, {"房租"}}));
+
+  platform::TableHandle h = platform::TableOpen(unit.Path("管理费用fzpz.edb"), chartfixture::kPassword);
+  platform::TableSetFieldsWhere(h, [](const platform::Record&) { return true; },
+                                {{"工资", Value(0.0)}, {"房租", Value(0.0)}});
+  platform::TableClose(h);
   ASSERT_TRUE(accounts::SaveMultiColumnStructure(unit.tables, "管理费用", {}, "真").ok);
   EXPECT_EQ(unit.FieldNames("管理费用fzpz.edb"), kFixed);
   EXPECT_EQ(unit.Read("管理费用fzpz.edb", {"摘要"}), (Rows{{"五月"}, {"六月"}}));
@@ -75,10 +87,12 @@ std::vector<std::string> NumberedColumns(int count) {
 TEST(SaveMultiColumnStructure, TakesTwelveColumnsAndRefusesAThirteenth) {
   Unit unit;
   SavedOnce(unit);
-  std::vector<std::string> twelve = NumberedColumns(12);
+  std::vector<std::string> twelve = NumberedColumns(10);
+  twelve.insert(twelve.begin(), {"工资", "房租"});
+  ASSERT_TRUE(accounts::SaveMultiColumnStructure(unit.tables, "管理费用", twelve, "真").ok);
+  EXPECT_EQ(unit.FieldNames("管理费用fzpz.edb"), FixedAnd(twelve));
   twelve.insert(twelve.begin() + 3, "");  // an empty name is no column
   ASSERT_TRUE(accounts::SaveMultiColumnStructure(unit.tables, "管理费用", twelve, "真").ok);
-  EXPECT_EQ(unit.FieldNames("管理费用fzpz.edb"), FixedAnd(NumberedColumns(12)));
 
   std::string reason;
   const accounts::ChartOutcome outcome =
@@ -86,7 +100,8 @@ TEST(SaveMultiColumnStructure, TakesTwelveColumnsAndRefusesAThirteenth) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.message, "管理费用创建失败");
   EXPECT_EQ(reason, "多栏结构最多12栏");
-  EXPECT_EQ(unit.FieldNames("管理费用fzpz.edb"), FixedAnd(NumberedColumns(12)));
+  EXPECT_EQ(unit.FieldNames("管理费用fzpz.edb"),
+            FixedAnd({"工资", "房租", "栏1", "栏2", "栏3", "栏4", "栏5", "栏6", "栏7", "栏8", "栏9", "栏10"}));
   EXPECT_EQ(unit.Read("dlkm.edb", {"总账科目"}).size(), 13u);  // 销售费用's row and the twelve
 }
 

@@ -201,11 +201,10 @@ bool SummariseYear(const core::UnitBooks& place, int year, SummaryTimes& times) 
   times = {};
   for (int month = 1; month <= 12; ++month) {
     auto start = Clock::now();
-    std::string why;
-    const std::optional<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(place, year, month, &why);
+    const core::Reading<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(place, year, month);
     times.read += Seconds(start);
     if (!lines) {
-      std::fprintf(stderr, "read month %d: %s\n", month, why.c_str());
+      std::fprintf(stderr, "read month %d: %s\n", month, lines.Refusal().c_str());
       return false;
     }
     if (lines->empty()) continue;

@@ -297,7 +297,7 @@ class Steps {
 
   // The first and last voucher number of a month, as the voucher window lists them.
   std::pair<int, int> MonthNumbers(int month) const {
-    const std::optional<vouchers::SummaryLines> lines =
+    const core::Reading<vouchers::SummaryLines> lines =
         vouchers::ReadMonthLines(core::SignIn().books, ledgerbench::kYear, month);
     if (!lines || lines->empty()) return {1, 1};
     int first = lines->front().number, last = first;

@@ -25,6 +25,8 @@ class [[nodiscard]] Reading {
   const T* operator->() const { return &*value_; }
   // Why there is no value; empty when there is one.
   const std::string& Refusal() const { return refusal_; }
+  // Whether the reading gave `value`: a refusal equals no value.
+  friend bool operator==(const Reading& reading, const T& value) { return reading && *reading == value; }
 
  private:
   struct RefusedTag {};

@@ -56,20 +56,26 @@ bool UnitBooks::ReadIfPresent(const std::string& path, const std::function<void(
   return true;
 }
 
-bool UnitBooks::ReadWholeIfPresent(const std::string& path, const std::function<bool(platform::TableHandle)>& read,
+bool UnitBooks::ReadWholeIfPresent(const std::string& path,
+                                   const std::function<Reading<std::size_t>(platform::TableHandle)>& read,
                                    std::string* error) const {
   bool whole = true;
   if (!ReadIfPresent(
-          path, [&](platform::TableHandle h) { whole = read(h); }, error))
+          path,
+          [&](platform::TableHandle h) {
+            const Reading<std::size_t> reading = read(h);
+            whole = static_cast<bool>(reading);
+            if (!whole && error) *error = reading.Refusal();
+          },
+          error))
     return false;
-  if (!whole && error) *error = platform::TableLastError();
   return whole;
 }
 
 bool UnitBooks::WalkIfPresent(const std::string& path, const RecordVisit& visit, std::string* error,
                               const platform::RecordKey& key) const {
   return ReadWholeIfPresent(
-      path, [&](platform::TableHandle h) { return static_cast<bool>(WalkTable(h, visit, key)); }, error);
+      path, [&](platform::TableHandle h) { return WalkTable(h, visit, key); }, error);
 }
 
 }  // namespace core

@@ -11,6 +11,7 @@
 //   ... change both ...
 //   lines.Close(); sums.Close();
 //   if (!save.Commit()) return fail(save.Error());            // both as they were
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "core/module_table.h"
 #include "core/scoped_table.h"
 #include "core/table_walk.h"
+#include "core/typed_reading.h"
 #include "platform/table/table.h"
 #include "platform/table/table_types.h"
 
@@ -73,10 +75,12 @@ class UnitBooks {
   // "无法打开<path>：<reason>" in *error.
   bool ReadIfPresent(const std::string& path, const std::function<void(platform::TableHandle)>& read,
                      std::string* error = nullptr) const;
-  // The same for a read that can fail part-way (an aggregate, a walk): `read`
-  // returns false when the table cannot be read whole, and so does this, with
-  // the table's reason (which names the file) in *error.
-  bool ReadWholeIfPresent(const std::string& path, const std::function<bool(platform::TableHandle)>& read,
+  // The same for a read that can fail part-way (a walk, an aggregate): `read`
+  // gives the walk's reading (core::WalkTable, SearchTable), whose refusal
+  // names the file and becomes *error, never read again from the table
+  // layer's last error; false when the table cannot be read whole.
+  bool ReadWholeIfPresent(const std::string& path,
+                          const std::function<Reading<std::size_t>(platform::TableHandle)>& read,
                           std::string* error = nullptr) const;
   // Walks a table (core::WalkTable, with a key only the records that hold
   // it); one not there yet has none. False with the reason naming the file in

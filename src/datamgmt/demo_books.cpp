@@ -8,6 +8,7 @@
 #include "core/error_out.h"
 #include "core/money.h"
 #include "core/table_transaction.h"
+#include "core/typed_reading.h"
 #include "documents/document_draw_up.h"
 #include "documents/document_save.h"
 #include "documents/document_types.h"
@@ -227,9 +228,8 @@ bool WriteDocuments(const core::UnitBooks& unit, int year, int month, std::strin
 
 // The month's vouchers summarised into "zzk.edb", which the general ledger reads.
 bool WriteSummary(const core::UnitBooks& unit, int year, int month, std::string* error) {
-  std::string why;
-  const std::optional<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(unit, year, month, &why);
-  if (!lines) return Fail(error, unit.VoucherLines() + "：" + why);
+  const core::Reading<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(unit, year, month);
+  if (!lines) return Fail(error, lines.Refusal());
   int last = 0;
   for (const vouchers::SummaryLine& line : *lines) last = std::max(last, line.number);
   const vouchers::SummaryResult summary = vouchers::SummariseVouchers(

@@ -24,7 +24,7 @@ std::vector<Row> ReadWholeList(const DocumentPlace& place, const std::string& pa
                                const std::function<void(const platform::Record&, std::vector<Row>&)>& take) {
   std::vector<Row> list;
   const bool read = place.books.ReadWholeIfPresent(path, [&](platform::TableHandle h) {
-    return static_cast<bool>(core::WalkTable(h, [&](const platform::Record& r) { take(r, list); }));
+    return core::WalkTable(h, [&](const platform::Record& r) { take(r, list); });
   });
   if (!read) list.clear();
   return list;
@@ -70,11 +70,11 @@ std::optional<PartyBalance> LookUpPartyBalance(const DocumentPlace& place, const
   if (name.empty()) return found;
   // The first record of the name is the party: a damaged block after it does not matter.
   const bool read = place.books.ReadWholeIfPresent(path, [&](platform::TableHandle h) {
-    return static_cast<bool>(core::SearchTable(h, [&](const platform::Record& r) {
+    return core::SearchTable(h, [&](const platform::Record& r) {
       if (r.Text("单位名称") != name) return true;
       found = PartyBalance{r.Text(kPartyCodeField), r.Text(kPartyLastNumberField), r.Text(kPartyBalanceField)};
       return false;
-    }));
+    });
   });
   if (!read) found.reset();
   return found;
@@ -84,8 +84,8 @@ namespace {
 
 // The party's lines of the year on the account, summed in table order: the
 // test on 核算科目 and 明细科目 comes first, so the year's other lines cost no
-// amount read. False when a block could not be read.
-bool SumPartyLines(platform::TableHandle h, PartyLinesRead& read) {
+// amount read. Refused naming the file when a block could not be read.
+core::Reading<std::size_t> SumPartyLines(platform::TableHandle h, PartyLinesRead& read) {
   std::optional<ledgers::LinePositions> at;
   const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
     if (!at) at.emplace(r);
@@ -97,7 +97,7 @@ bool SumPartyLines(platform::TableHandle h, PartyLinesRead& read) {
     read.debit += core::Money::FromDouble(r.NumAt(at->debit));
     read.credit += core::Money::FromDouble(r.NumAt(at->credit));
   });
-  return static_cast<bool>(walk);
+  return walk;
 }
 
 // A row of "mxbb.edb" that closed last year for the party on the account.
@@ -123,13 +123,13 @@ std::optional<PartyInBooks> PartyBalanceInBooks(const DocumentPlace& place, cons
   std::vector<ledgers::BalanceRow> closing;
   const bool read = books.ReadWholeIfPresent(
                         books.VoucherLines(),
-                        [&](platform::TableHandle h) {
+                        [&](platform::TableHandle h) -> core::Reading<std::size_t> {
                           lines.linesNote = platform::TableNote(h);
                           // The same note is the same lines: what was read of them still holds.
                           if (kept && *kept && !lines.linesNote.empty() && (*kept)->linesNote == lines.linesNote &&
                               SameQuestion(**kept, lines)) {
                             lines = **kept;
-                            return true;
+                            return std::size_t{0};
                           }
                           return SumPartyLines(h, lines);
                         },
@@ -137,9 +137,9 @@ std::optional<PartyInBooks> PartyBalanceInBooks(const DocumentPlace& place, cons
                     books.ReadWholeIfPresent(
                         books.DetailBalances(),
                         [&](platform::TableHandle h) {
-                          return static_cast<bool>(core::WalkTable(h, [&](const platform::Record& r) {
+                          return core::WalkTable(h, [&](const platform::Record& r) {
                             if (IsClosingRowOf(r, lines)) closing.push_back(ledgers::BalanceRowOf(r));
-                          }));
+                          });
                         },
                         &why);
   if (kept) kept->reset();

@@ -175,7 +175,7 @@ std::optional<int> NextDocumentVoucherNumber(const core::UnitBooks& books, int m
                     largest = r.Num("号");
                 },
                 {std::nullopt, month, std::nullopt});
-            return static_cast<bool>(walk);
+            return walk;
           },
           error))
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "documents/document_tables.h"
 
 #include "core/data_folders.h"
+#include "core/table_walk.h"
 #include "core/year_letters.h"
 #include "documents/travel_claim_store.h"
 #include "platform/table/table.h"
@@ -96,8 +97,9 @@ std::optional<int> CountDocumentsOn(const DocumentPlace& place, const std::strin
   if (!place.books.ReadWholeIfPresent(
           tablePath,
           [&](platform::TableHandle h) {
-            return platform::TableCount(
-                h, count, [&](const platform::Record& r) { return platform::DateOnly(r.Date("日期")) == wanted; });
+            return core::WalkTable(h, [&](const platform::Record& r) {
+              if (platform::DateOnly(r.Date("日期")) == wanted) ++count;
+            });
           },
           error))
     return std::nullopt;
@@ -110,8 +112,9 @@ std::optional<bool> DocumentNumberTaken(const DocumentPlace& place, const std::s
   if (!place.books.ReadWholeIfPresent(
           tablePath,
           [&](platform::TableHandle h) {
-            return platform::TableCount(h, taken,
-                                        [&](const platform::Record& r) { return r.Text("单据号") == number; });
+            return core::WalkTable(h, [&](const platform::Record& r) {
+              if (r.Text("单据号") == number) ++taken;
+            });
           },
           error))
     return std::nullopt;

@@ -89,7 +89,7 @@ ClaimSearch FindTravelClaimNumbers(const core::UnitBooks& books, int year, int m
           const std::int64_t n = NumberOf(r);
           if (seen.insert(n).second) found.push_back(static_cast<std::int32_t>(n));
         });
-        return static_cast<bool>(walk);
+        return walk;
       },
       error);
   if (!read) return ClaimSearch::Failed;
@@ -114,7 +114,7 @@ bool LoadTravelClaim(const core::UnitBooks& books, std::int32_t number, int year
       loaded.legs = ParseClaimContentText(r.Text("内容"));
       return !inMonth;
     });
-    return static_cast<bool>(search);
+    return search;
   });
   if (!read || !found) return false;
   claim = std::move(loaded);

@@ -8,6 +8,7 @@
 #include "core/opening_line.h"
 #include "ledgers/balance_tables.h"
 #include "ledgers/posted_lines.h"
+#include "ledgers/summary_reading.h"
 #include "platform/table/table.h"
 
 namespace ledgers {
@@ -43,6 +44,10 @@ std::optional<LedgerView> ReadGeneralLedger(const core::UnitBooks& books, const 
   return BuildGeneralLedger(request, postings, *balances);
 }
 
+std::string GeneralLedgerNotice(const core::UnitBooks& books, const LedgerPeriod& period) {
+  return SummariesNotice(books, period.Year(), period.ToMonth());
+}
+
 platform::report::ReportHandle GeneralLedgerReport(const LedgerWindowContext& context, const LedgerRequest& request,
                                                    std::string* error) {
   const std::optional<LedgerView> view = ReadGeneralLedger(context.books, request, error);
@@ -71,6 +76,7 @@ void OpenGeneralLedgerWindow(const LedgerWindowContext& context) {
       return;
     }
     f->Show(report);
+    if (const std::string notice = GeneralLedgerNotice(f->Context().books, *period); !notice.empty()) f->Say(notice);
   };
   frame->Wire(run, run);
   KeepUntilDestroyed(frame);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/unit_books.h"
+#include "ledgers/ledger_period.h"
 #include "ledgers/ledger_window_frame.h"
 #include "ledgers/running_ledger.h"
 
@@ -23,6 +24,11 @@ void OpenGeneralLedgerWindow(const LedgerWindowContext& context);
 // with the reason in *error when a table cannot be read.
 std::optional<LedgerView> ReadGeneralLedger(const core::UnitBooks& books, const LedgerRequest& request,
                                             std::string* error = nullptr);
+
+// What the window says beside the ledger of `period`: its carried line and
+// its months come from the summaries of months 1 to the period's last, so
+// those months are judged (SummariesNotice); empty when they are the books.
+std::string GeneralLedgerNotice(const core::UnitBooks& books, const LedgerPeriod& period);
 
 // The general ledger of one account as the window shows it (ReadGeneralLedger).
 // Null with the reason in *error when a table or the layout cannot be opened.

@@ -93,7 +93,7 @@ bool ForEachLineOnChartSide(const core::UnitBooks& books, const core::ChartSides
           onSide.direction = sides.SideOf(line.account, line.carryingAccount, line.direction);
           visit(onSide);
         });
-        return static_cast<bool>(walk);
+        return walk;
       },
       error);
 }
@@ -111,7 +111,7 @@ core::Reading<std::vector<PostedLine>> ReadPostedLines(const core::UnitBooks& bo
   std::vector<PostedLine> lines;
   std::string error;
   const bool read = books.ReadWholeIfPresent(
-      path, [&](platform::TableHandle h) { return static_cast<bool>(AppendPostedLines(h, keep, key, lines)); }, &error);
+      path, [&](platform::TableHandle h) { return AppendPostedLines(h, keep, key, lines); }, &error);
   if (!read) return core::Reading<std::vector<PostedLine>>::Refused(error);
   return lines;
 }

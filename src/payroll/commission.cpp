@@ -51,7 +51,7 @@ bool LoadTotalCommissionBands(const PayrollFolders& folders, std::vector<Commiss
         const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
           read.push_back({FiniteNumber(r.Text(1)), FiniteNumber(r.Text(2)), FiniteNumber(r.Text(3))});
         });
-        return static_cast<bool>(walk);
+        return walk;
       },
       error);
   if (ok) bands = std::move(read);
@@ -64,12 +64,20 @@ double BandRate(const std::vector<CommissionBand>& bands, double total) {
   return 0;
 }
 
-double LoadLinkedSalesFactor(const PayrollFolders& folders) {
+core::Reading<double> LoadLinkedSalesFactor(const PayrollFolders& folders) {
   double factor = 0;
-  folders.books.ReadIfPresent(folders.CommissionFile(kCommissionFactorTable), [&](platform::TableHandle h) {
-    if (platform::TableFirst(h) && !platform::TableAtEnd(h))
-      factor = FiniteNumber(platform::TableReadText(h, kLinkedSalesFactorField));
-  });
+  std::string error;
+  // The first record is the factor: a damaged block after it does not matter.
+  if (!folders.books.ReadWholeIfPresent(
+          folders.CommissionFile(kCommissionFactorTable),
+          [&](platform::TableHandle h) {
+            return core::SearchTable(h, [&](const platform::Record& r) {
+              factor = FiniteNumber(r.Text(kLinkedSalesFactorField));
+              return false;
+            });
+          },
+          &error))
+    return core::Reading<double>::Refused(error);
   return factor;
 }
 
@@ -100,7 +108,7 @@ bool ReadSalesLines(const PayrollFolders& folders, const std::string& yearText, 
         const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
           read.push_back({r.Text("提成人"), r.Date("日期"), r.Text("提成关联"), r.Num("金额"), r.Num("提成金额")});
         });
-        return static_cast<bool>(walk);
+        return walk;
       },
       error);
   if (ok) lines = std::move(read);

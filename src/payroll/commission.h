@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/typed_reading.h"
 #include "payroll/payroll_statistics_place.h"
 #include "platform/text/date_time.h"
 
@@ -35,8 +36,10 @@ bool LoadTotalCommissionBands(const PayrollFolders& folders, std::vector<Commiss
 // The rate of the first band that holds the total; 0 when none does, so a total
 // equal to a bound falls in neither band that shares it.
 double BandRate(const std::vector<CommissionBand>& bands, double total);
-// 降低 of the first record of "fcbl.edb", as a number (0 without table or record).
-double LoadLinkedSalesFactor(const PayrollFolders& folders);
+// 降低 of the first record of "fcbl.edb", as a number (0 without table or
+// record); refused naming the file when the table cannot be read that far,
+// never a factor of 0 that would fill commissions of 0.
+core::Reading<double> LoadLinkedSalesFactor(const PayrollFolders& folders);
 
 struct SalesLine {
   std::string person;       // 提成人

@@ -8,6 +8,7 @@
 
 #include "core/money.h"
 #include "core/stored_amount.h"
+#include "core/typed_reading.h"
 #include "payroll/commission.h"
 #include "payroll/commission_fill.h"
 #include "payroll/payroll_statistics_messages.h"
@@ -34,6 +35,7 @@ struct CommissionFillWindow {
   QPointer<platform::grid::GridControl> sheet;
   std::vector<CommissionBand> bands;
   double linkedFactor = 0;
+  std::string unreadable;  // why the bands or the factor could not be read: no commission is computed then
 
   void Created() {
     form->ListClear(kFillModeBox);
@@ -41,8 +43,12 @@ struct CommissionFillWindow {
     form->SetListIndex(kFillModeBox, -1);
     form->SetText(kFillTitleBox, context.columnTitle);
     if (ReadCommissionScheme(context.folders) == CommissionScheme::Bands)
-      LoadTotalCommissionBands(context.folders, bands);
-    linkedFactor = LoadLinkedSalesFactor(context.folders);
+      LoadTotalCommissionBands(context.folders, bands, &unreadable);
+    const core::Reading<double> factor = LoadLinkedSalesFactor(context.folders);
+    if (factor)
+      linkedFactor = *factor;
+    else if (unreadable.empty())
+      unreadable = factor.Refusal();
   }
 
   void ModeChanged() { form->SetEnabled(kFillAmountBox, form->ListIndex(kFillModeBox) != kFillCommission); }
@@ -111,6 +117,11 @@ struct CommissionFillWindow {
       return;
     }
     if (!present) return;  // no sales recorded for that year: the sheet stays as it is
+    // Bands or a factor read in part would fill commissions of 0 without a word.
+    if (scheme == CommissionScheme::Bands && !unreadable.empty()) {
+      SayInPayrollWindow(*form, unreadable, 0, "提示：", kIconError);
+      return;
+    }
     if (scheme == CommissionScheme::Bands || scheme == CommissionScheme::StoredAmounts) {
       FillPaySheetColumnBy(
           sheet->model(), platform::GridCurrentColumn(*sheet),

@@ -70,7 +70,7 @@ bool LoadAllPayrollMonths(const PayrollFolders& folders, std::vector<PayrollMont
           read.push_back({r.Text("帐套"), r.Text("年"), r.Text("月"), r.Text("数据"), r.Text("表头"), r.Text("分割号"),
                           r.Text("应发"), r.Text("应扣")});
         });
-        return static_cast<bool>(walk);
+        return walk;
       },
       error);
   if (ok) months = std::move(read);

@@ -55,14 +55,14 @@ bool ReadRecords(const PayrollPlace& place, const std::string& path, const std::
   bool sound = true;
   const bool whole = place.books.ReadWholeIfPresent(
       path,
-      [&](platform::TableHandle h) {
+      [&](platform::TableHandle h) -> core::Reading<std::size_t> {
         sound = TextFieldsPresent(h, textFields, path, error);
-        if (!sound) return true;  // *error says why already
+        if (!sound) return std::size_t{0};  // *error says why already
         const core::Reading<std::size_t> search = core::SearchTable(h, [&](const platform::Record& r) {
           if (keep(r)) read.push_back(convert(r));
           return !firstOnly || read.empty();
         });
-        return static_cast<bool>(search);
+        return search;
       },
       error);
   if (!whole || !sound) return false;

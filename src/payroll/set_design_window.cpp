@@ -130,7 +130,7 @@ void SetDesignWindow::Created() {
         const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
           if (std::string account = r.Text("总账科目"); !account.empty()) accounts.push_back(std::move(account));
         });
-        return static_cast<bool>(walk);
+        return walk;
       },
       &error);
   if (chartRead)

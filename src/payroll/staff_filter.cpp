@@ -15,7 +15,7 @@ bool ReadStaff(const PayrollFolders& folders, std::vector<StaffMember>& staff, s
         const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
           read.push_back({r.Text("姓名"), r.Text("档案编号"), r.Text("部门")});
         });
-        return static_cast<bool>(walk);
+        return walk;
       },
       error);
   if (ok) staff = std::move(read);

@@ -53,11 +53,11 @@ bool LoadDepartmentTree(const PersonnelFiles& files, std::vector<core::TreeFileE
   const bool ok = files.books.ReadWholeIfPresent(
       files.Departments(),
       [&](platform::TableHandle h) {
-        return static_cast<bool>(core::WalkTable(h, [&](const platform::Record& r) {
+        return core::WalkTable(h, [&](const platform::Record& r) {
           read.push_back({r.Text(core::kTreeTitleField), ReadInt(r, core::kTreeImageField),
                           ReadInt(r, core::kTreeSelectedImageField), ReadInt(r, core::kTreeValueField),
                           ReadInt(r, core::kTreeLevelField)});
-        }));
+        });
       },
       error);
   if (ok) *tree = std::move(read);

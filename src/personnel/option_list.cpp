@@ -58,10 +58,10 @@ std::vector<OptionItem> ReadOptionTree(const core::UnitBooks& books, const std::
   const bool read = books.ReadWholeIfPresent(
       TablePath(programFolder),
       [&](platform::TableHandle table) {
-        return static_cast<bool>(core::WalkTable(table, [&](const platform::Record& r) {
+        return core::WalkTable(table, [&](const platform::Record& r) {
           const int level = static_cast<int>(r.Num(core::kTreeLevelField));
           items.push_back({r.Text(core::kTreeTitleField), std::clamp(level, 1, 64)});
-        }));
+        });
       },
       &why);
   if (!read) {

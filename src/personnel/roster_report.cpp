@@ -213,10 +213,10 @@ rpt::ReportEvents RosterReportEvents(rpt::Report& report, const RosterView& view
         view.SourceTable(),
         [&](platform::TableHandle h) {
           const int fields = std::min<int>(platform::TableFieldCount(h), static_cast<int>(view.columns.size()));
-          return static_cast<bool>(core::WalkTable(h, [&](const platform::Record& r) {
+          return core::WalkTable(h, [&](const platform::Record& r) {
             std::vector<std::string>& row = rows.emplace_back();
             for (int j = 1; j <= fields; ++j) row.push_back(FieldCellText(r.Value(j)));
-          }));
+          });
         },
         &why);
     if (read) {

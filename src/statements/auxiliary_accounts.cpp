@@ -28,7 +28,7 @@ bool ReadCurrentAccounts(const core::UnitBooks& books, std::vector<std::string>*
         const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
           if (std::string name = r.Text("总账科目"); !name.empty()) names.push_back(std::move(name));
         });
-        return static_cast<bool>(walk);
+        return walk;
       },
       error);
   if (!read) return false;

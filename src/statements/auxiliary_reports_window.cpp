@@ -58,7 +58,7 @@ platform::forms::FormDefinition AuxiliaryReportsWindowDefinition() {
   reports(kContinuousButton, ControlKind::Button, 562, 64, 66, 24, {{"text", "连续统计"}});
   reports(kSummarySetupButton, ControlKind::Button, 628, 64, 66, 24, {{"text", "打印设置"}});
   reports(kSummaryPrintButton, ControlKind::Button, 693, 64, 66, 24, {{"text", "打印"}});
-  reports(kSummaryTitle, ControlKind::Label, 8, 104, 403, 24, {{"text", "待定标题"}});
+  reports(kSummaryTitle, ControlKind::Label, 8, 104, 403, 24, {{"text", kSummaryIdleTitle}});
   reports(kSummaryGrid, ControlKind::Grid, 8, 128, 403, 416);
   reports("标签1", ControlKind::Label, 417, 104, 162, 24, {{"text", "连续统计项目"}});
   reports(kPickedList, ControlKind::ListBox, 417, 128, 162, 416);
@@ -68,7 +68,7 @@ platform::forms::FormDefinition AuxiliaryReportsWindowDefinition() {
   reports(kGiveBackButton, ControlKind::Button, 570, 352, 32, 24, {{"text", "→"}});
   // Page 2: the balance tables.
   const ControlAdder balances(d, kReportTabs, 1);
-  balances(kBalanceTitle, ControlKind::Label, 7, 38, 761, 24, {{"text", "试算平衡表"}, {"align", "center"}});
+  balances(kBalanceTitle, ControlKind::Label, 7, 38, 761, 24, {{"text", kBalanceIdleTitle}, {"align", "center"}});
   balances(kBalanceGrid, ControlKind::Grid, 7, 72, 761, 440);
   balances(kMonthTableButton, ControlKind::Button, 352, 520, 102, 22, {{"text", "当月合计"}});
   balances(kYearActualButton, ControlKind::Button, 456, 520, 102, 22, {{"text", "本年实际"}});
@@ -195,13 +195,16 @@ class AuxiliaryReportsWindow {
   }
 
   // The year and month boxes give a period; else it is said and the report's grid is emptied
-  // (no table of another period, or of zeros, stays under the boxes).
+  // and its title is the page's own again (no table of another period, or of zeros, stays
+  // under the boxes, nor the title of a report no longer shown).
   // The boxes are read once, here: the reports are handed the period as values.
   std::optional<core::YearMonth> PeriodTyped(const char* grid) {
     const std::string year = form_->Text(kYearBox), month = form_->Text(kMonthBox);
     const std::string why = ReportPeriodRefusal(year, month);
     if (why.empty()) return core::YearMonth::Read(year, month);
     platform::GridSetRowCount(Grid(grid), 1);
+    const bool balances = grid == std::string(kBalanceGrid);
+    form_->SetText(balances ? kBalanceTitle : kSummaryTitle, balances ? kBalanceIdleTitle : kSummaryIdleTitle);
     Say(why);
     return std::nullopt;
   }

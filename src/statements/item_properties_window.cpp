@@ -209,7 +209,7 @@ void ItemPropertiesWindow::Build() {
         const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
           chart_.push_back({r.Text("总账科目"), r.Text("方向"), r.Text("快捷方式")});
         });
-        return static_cast<bool>(walk);
+        return walk;
       },
       &error);
   // Part of the chart offers accounts as if they were all there.
@@ -468,7 +468,7 @@ void ItemPropertiesWindow::FillDetailBox() {
         const core::Reading<std::size_t> walk = core::WalkTable(h, [&](const platform::Record& r) {
           if (r.Text("总账科目") == account) details.push_back(r.Text("明细科目"));
         });
-        return static_cast<bool>(walk);
+        return walk;
       },
       &error);
   if (read)

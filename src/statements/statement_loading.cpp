@@ -4,11 +4,11 @@
 #include <functional>
 #include <optional>
 
-#include "core/opening_line.h"
-#include "core/table_walk.h"
-#include "core/whole_number.h"
+#include "core/scoped_table.h"
+#include "core/typed_reading.h"
 #include "ledgers/balance_tables.h"
 #include "ledgers/posted_lines.h"
+#include "ledgers/summary_reading.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/program_folder.h"
 #include "platform/grid/grid_file.h"
@@ -100,33 +100,14 @@ bool LoadStatement(platform::grid::GridModel& grid, const core::UnitBooks& books
   return true;
 }
 
-std::optional<bool> MonthHasVouchersWithoutSummary(const core::UnitBooks& books, StatementPeriod period,
-                                                   std::string* error) {
-  // Opening lines are no vouchers: the statements over the summaries take them as they are.
-  const auto inMonth = [&](const platform::Record& r) {
-    return core::ReadWholeNumber(r, "年") == period.year && core::ReadWholeNumber(r, "月") == period.month &&
-           !core::IsOpeningLine(r);
-  };
-  // Whether the table holds a line of the month (only the month's blocks are
-  // read, up to its first line); none when it cannot be read.
-  const auto holdsMonth = [&](const std::string& path) -> std::optional<bool> {
-    bool found = false;
-    if (!books.ReadWholeIfPresent(
-            path,
-            [&](platform::TableHandle h) {
-              const core::Reading<std::size_t> search = core::SearchTable(
-                  h, [&](const platform::Record& r) { return !(found = inMonth(r)); }, period.Key(true));
-              return static_cast<bool>(search);
-            },
-            error))
-      return std::nullopt;
-    return found;
-  };
-  const std::optional<bool> vouchers = holdsMonth(books.VoucherLines());
-  if (!vouchers || !*vouchers) return vouchers;
-  const std::optional<bool> summaries = holdsMonth(books.Summaries());
-  if (!summaries) return std::nullopt;
-  return !*summaries;
+std::string StatementSourceNotice(const core::UnitBooks& books, const StatementRequest& request) {
+  if (request.source != StatementSource::Summaries) return {};
+  const std::optional<std::int64_t> year = request.period.Key(false).year;
+  const std::optional<std::int64_t> month = request.period.Key(true).month;
+  if (!year || !month) return {};
+  const std::string notice =
+      ledgers::SummariesNotice(books, static_cast<int>(*year), static_cast<int>(*month), kSummarySourceAdvice);
+  return notice.empty() ? notice : "报表“" + request.name + "”：" + notice;
 }
 
 }  // namespace statements

@@ -1,7 +1,6 @@
 #pragma once
 // A statement shown in a grid: its layout file loaded, its formulas computed
 // for the chosen year, month and source. Nothing is written back.
-#include <optional>
 #include <string>
 
 #include "core/unit_books.h"
@@ -39,10 +38,11 @@ std::string StatementLayoutFile(const std::string& programFolder, const std::str
 bool LoadStatement(platform::grid::GridModel& grid, const core::UnitBooks& books, const StatementRequest& request,
                    std::string* error, bool* detailTermsOverSummaries = nullptr);
 
-// Whether month M of year Y has voucher lines (opening lines aside) but no stored summary: the
-// statements over the summaries do not see those vouchers yet. None (the
-// reason in `error`) when either table cannot be read.
-std::optional<bool> MonthHasVouchersWithoutSummary(const core::UnitBooks& books, StatementPeriod period,
-                                                   std::string* error = nullptr);
+// What is said beside a statement computed for `request`: over the summaries
+// of months 1 to the request's month, when they are not the books
+// (ledgers::SummariesNotice with the advice to summarise again or take the
+// vouchers), "报表“<name>”：" and that notice; over the vouchers, nothing.
+inline constexpr const char* kSummarySourceAdvice = "请重新汇总或改选数据来源“凭证”";
+std::string StatementSourceNotice(const core::UnitBooks& books, const StatementRequest& request);
 
 }  // namespace statements

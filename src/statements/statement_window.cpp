@@ -256,12 +256,7 @@ class StatementWindow {
       return;
     }
     if (detailTermsOverSummaries) Say(DetailTermsOverSummariesMessage(name));
-    if (request.source != StatementSource::Summaries) return;
-    const std::optional<bool> unsummarised = MonthHasVouchersWithoutSummary(context_.books, request.period, &error);
-    if (!unsummarised)
-      Say("报表“" + name + "”无法核对凭证是否已汇总：" + error);
-    else if (*unsummarised)
-      Say(UnsummarisedMonthMessage(form_->Text(kStatementYearBox), form_->Text(kStatementMonthBox)));
+    if (const std::string notice = StatementSourceNotice(context_.books, request); !notice.empty()) Say(notice);
   }
 
   // The grid's own printout: the statement's name as its heading, the seven
@@ -327,10 +322,6 @@ StatementWindow*& StatementWindowSlot() {
 }
 
 }  // namespace
-
-std::string UnsummarisedMonthMessage(const std::string& year, const std::string& month) {
-  return year + "年" + month + "月有凭证尚未汇总，数据来源“总分类账”不含这些凭证，请先做凭证汇总或改选“凭证”";
-}
 
 std::string DetailTermsOverSummariesMessage(const std::string& name) {
   return "报表“" + name + "”有按明细科目取的数，数据来源“总分类账”没有明细科目，这些数只含期初余额，请改选“凭证”";

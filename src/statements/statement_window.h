@@ -41,9 +41,6 @@ struct StatementWindowContext {
   int year = 0, month = 0, day = 0;  // today's, for the period boxes
 };
 
-// The message shown when the source is the summaries and the chosen month has
-// vouchers that were never summarised.
-std::string UnsummarisedMonthMessage(const std::string& year, const std::string& month);
 // Said when a statement with detail-account terms is computed over the
 // summaries, which carry no detail accounts.
 std::string DetailTermsOverSummariesMessage(const std::string& name);

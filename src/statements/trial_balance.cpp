@@ -87,13 +87,13 @@ bool ComputeBalanceReport(const core::UnitBooks& books, BalanceReport report, co
               books.ReadWholeIfPresent(
                   books.VoucherLines(),
                   [&](platform::TableHandle h) {
-                    return static_cast<bool>(ledgers::ForEachPostedLine(
+                    return ledgers::ForEachPostedLine(
                         h,
                         [&](const ledgers::PostedLineView& line) {
                           if (!line.account.empty() && period.TakesLine(line.year, line.month))
                             sums.Add({line.account, line.direction}, line.debit, line.credit);
                         },
-                        key));
+                        key);
                   },
                   error);
   // The year's lines first, so an account with lines this year takes its place from them.

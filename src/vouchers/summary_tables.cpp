@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/data_folders.h"
-#include "core/opening_line.h"
 #include "core/scoped_table.h"
 #include "core/table_transaction.h"
 #include "core/table_walk.h"
@@ -15,7 +14,6 @@
 #include "platform/fs/file_io.h"
 #include "platform/table/table.h"
 #include "platform/text/quoted_name.h"
-#include "vouchers/voucher_line_reader.h"
 #include "vouchers/voucher_print_rows.h"
 
 namespace vouchers {
@@ -35,20 +33,6 @@ bool SameKey(const platform::Record& r, int year, int month, int number) {
          core::ReadWholeNumber(r, "号") == number;
 }
 
-SummaryPosting PostingFromRecord(const platform::Record& r) {
-  SummaryPosting p;
-  p.year = core::ReadWholeNumber(r, "年");
-  p.month = core::ReadWholeNumber(r, "月");
-  p.day = core::ReadWholeNumber(r, "日");
-  p.number = core::ReadWholeNumber(r, "号");
-  p.memo = r.Text("摘要");
-  p.account = r.Text("总账科目");
-  p.debit = core::Money::FromDouble(r.Num("借方金额"));
-  p.credit = core::Money::FromDouble(r.Num("贷方金额"));
-  p.direction = r.Text("方向");
-  return p;
-}
-
 std::vector<platform::FieldValue> PostingValues(const SummaryPosting& p) {
   return {platform::Value(p.year),
           platform::Value(p.month),
@@ -59,14 +43,6 @@ std::vector<platform::FieldValue> PostingValues(const SummaryPosting& p) {
           platform::Value(p.debit.ToDouble()),
           platform::Value(p.credit.ToDouble()),
           platform::FieldValue{p.direction}};
-}
-
-// Every record of the books' table at `path` (with a key, those that hold
-// it); false when it cannot be opened or read whole.
-bool ForEachRecord(const core::UnitBooks& place, const std::string& path, const core::RecordVisit& visit,
-                   const platform::RecordKey& key = {}) {
-  const core::ScopedTable table = place.Open(path);
-  return table && core::WalkTable(*table, visit, key);
 }
 
 }  // namespace
@@ -106,51 +82,6 @@ core::TablesMadeOnDemand SummaryTablesMadeOnDemand(const std::string& dataFolder
   return tables;
 }
 
-namespace {
-
-// Whether a record lies in one month; the two fields are found once per table,
-// since a name lookup on every row of a year of lines costs more than the test.
-class InMonth {
- public:
-  InMonth(int year, int month) : year_(year), month_(month) {}
-  bool operator()(const platform::Record& r) {
-    if (yearAt_ < 0) {
-      yearAt_ = r.FieldPosition("年");
-      monthAt_ = r.FieldPosition("月");
-    }
-    return core::WholeNumber(r.NumAt(yearAt_)) == year_ && core::WholeNumber(r.NumAt(monthAt_)) == month_;
-  }
-
- private:
-  int year_, month_;
-  int yearAt_ = -1, monthAt_ = 0;
-};
-
-}  // namespace
-
-std::optional<SummaryLines> ReadMonthLines(const core::UnitBooks& place, int year, int month, std::string* why) {
-  std::string reason;
-  const auto refused = [&](std::string text) -> std::optional<SummaryLines> {
-    if (why) *why = std::move(text);
-    return std::nullopt;
-  };
-  const core::ScopedTable table = place.Open(place.VoucherLines());
-  if (!table) return refused(platform::TableLastError());
-  const SummaryLineReader reader(*table);
-  if (!reader.Ready()) return refused(platform::TableLastError());
-  SummaryLines lines;
-  const core::Reading<std::size_t> read =
-      core::SearchTable(*table,
-                        [&](const platform::Record& r) {
-                          // Opening lines are no vouchers: what reads the summaries takes them from the voucher lines.
-                          return core::IsOpeningLine(r) || reader.Read(r, lines.emplace_back(), reason);
-                        },
-                        {year, month, std::nullopt});
-  if (!read) return refused(read.Refusal());
-  if (!reason.empty()) return refused(reason);
-  return lines;
-}
-
 core::Reading<int> HighestVoucherNumber(const core::UnitBooks& place, int year, int month) {
   const core::ScopedTable table = place.Open(place.VoucherLines());
   if (!table) return core::Reading<int>::Refused(platform::TableLastError());
@@ -173,42 +104,17 @@ core::Reading<std::string> MonthCountLine(const core::UnitBooks& place, const st
   return SummaryCountText(yearText, monthText, *highest);
 }
 
-std::optional<std::vector<SummaryPosting>> ReadPostings(const core::UnitBooks& place, int year, int month) {
+core::Reading<std::vector<SummaryPosting>> ReadSummary(const core::UnitBooks& place, const SummaryKey& key) {
   std::vector<SummaryPosting> postings;
-  InMonth inMonth(year, month);
-  const bool read = ForEachRecord(place, place.Summaries(),
-                                  [&](const platform::Record& r) {
-                                    if (inMonth(r)) postings.push_back(PostingFromRecord(r));
-                                  },
-                                  {year, month, std::nullopt});
-  if (!read) return std::nullopt;
+  std::string why;
+  if (!place.WalkIfPresent(place.Summaries(),
+                           [&](const platform::Record& r) {
+                             if (SameKey(r, key.year, key.month, key.number))
+                               postings.push_back(ledgers::PostingFromRecord(r));
+                           },
+                           &why, {key.year, key.month, key.number}))
+    return core::Reading<std::vector<SummaryPosting>>::Refused(why);
   return postings;
-}
-
-std::optional<std::vector<SummaryPosting>> ReadSummary(const core::UnitBooks& place, const SummaryKey& key) {
-  std::vector<SummaryPosting> postings;
-  if (!platform::FileExists(place.Summaries())) return postings;
-  const bool read = ForEachRecord(place, place.Summaries(),
-                                  [&](const platform::Record& r) {
-                                    if (SameKey(r, key.year, key.month, key.number))
-                                      postings.push_back(PostingFromRecord(r));
-                                  },
-                                  {key.year, key.month, key.number});
-  if (!read) return std::nullopt;
-  return postings;
-}
-
-std::optional<MonthSummaries> ReadMonthSummaries(const core::UnitBooks& place, int year, int month) {
-  if (!platform::FileExists(place.Summaries())) return MonthSummaries{};
-  std::optional<std::vector<SummaryPosting>> postings = ReadPostings(place, year, month);
-  if (!postings) return std::nullopt;
-  MonthSummaries summaries{std::move(*postings), {}};
-  // A month without summaries spares reading its lines.
-  if (std::all_of(summaries.postings.begin(), summaries.postings.end(), IsBlankPosting)) return summaries;
-  const std::optional<SummaryLines> lines = ReadMonthLines(place, year, month);
-  if (!lines) return std::nullopt;
-  summaries.outdated = OutdatedSummaries(summaries.postings, *lines);
-  return summaries;
 }
 
 std::string SummariseAgainNotice(const core::UnitBooks& place, const std::vector<VoucherId>& changed) {
@@ -218,11 +124,17 @@ std::string SummariseAgainNotice(const core::UnitBooks& place, const std::vector
       months.emplace_back(id.year, id.month);
   std::vector<SummaryKey> named;
   for (const auto& [year, month] : months) {
-    const std::optional<MonthSummaries> summaries = ReadMonthSummaries(place, year, month);
-    if (!summaries) continue;
-    for (const int number : summaries->outdated) {
+    // Never nothing when a table cannot be read, which would read as "no summary holds the voucher".
+    const core::Reading<std::vector<SummaryPosting>> postings = ReadPostings(place, year, month);
+    if (!postings) return ledgers::kCannotJudgeSummaries + postings.Refusal();
+    // A month without summaries has none to leave behind: its lines need no reading.
+    if (std::all_of(postings->begin(), postings->end(), IsBlankPosting)) continue;
+    const core::Reading<SummaryLines> lines = ReadMonthLines(place, year, month);
+    if (!lines) return ledgers::kCannotJudgeSummaries + lines.Refusal();
+    const MonthSummaries summaries = ledgers::JudgeMonth(year, month, *postings, *lines);
+    for (const int number : summaries.outdated) {
       const bool holds =
-          std::any_of(summaries->postings.begin(), summaries->postings.end(), [&](const SummaryPosting& p) {
+          std::any_of(summaries.postings.begin(), summaries.postings.end(), [&](const SummaryPosting& p) {
             return p.number == number && std::any_of(changed.begin(), changed.end(), [&](const VoucherId& id) {
                      return SummaryHoldsVoucher(p, id.year, id.month, id.number);
                    });

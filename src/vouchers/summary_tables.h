@@ -12,11 +12,17 @@
 #include "core/typed_reading.h"
 #include "core/unit_books.h"
 #include "core/unit_tables.h"
+#include "ledgers/summary_reading.h"
 #include "platform/table/table_types.h"
 #include "vouchers/voucher_summary.h"
 #include "vouchers/voucher_tables.h"
 
 namespace vouchers {
+
+using ledgers::MonthSummaries;
+using ledgers::ReadMonthLines;
+using ledgers::ReadMonthSummaries;
+using ledgers::ReadPostings;
 
 // Creates an empty "zzk.edb" with the voucher table's password when it is
 // missing; false when it cannot (the reason in platform::TableLastError()).
@@ -34,14 +40,6 @@ core::TablesMadeOnDemand SummaryTablesMadeOnDemand(const std::string& dataFolder
 // restore remove it) and the unit's print and layout settings "dycc.ini".
 core::BookFiles VoucherBookFiles();
 
-// The unmarked lines of "pz.edb" of a year and month, opening lines aside
-// (core/opening_line.h: no summary holds them), in table order, with the
-// fields a summary reads (SummaryLineReader); none when the table cannot be
-// read, lacks one of those fields or holds an amount that is no valid money
-// (the reason in `why` when given).
-std::optional<SummaryLines> ReadMonthLines(const core::UnitBooks& place, int year, int month,
-                                           std::string* why = nullptr);
-
 // The highest 号 of the month's unmarked lines of "pz.edb", 0 when it has
 // none; the reason naming the file when the table cannot be read whole or has
 // no 号.
@@ -53,29 +51,16 @@ core::Reading<int> HighestVoucherNumber(const core::UnitBooks& place, int year, 
 core::Reading<std::string> MonthCountLine(const core::UnitBooks& place, const std::string& yearText,
                                           const std::string& monthText);
 
-// The stored postings of a year and month, in table order.
-std::optional<std::vector<SummaryPosting>> ReadPostings(const core::UnitBooks& place, int year, int month);
-
 // The stored postings of one summary, in table order (none when it is not
-// stored); nullopt when the table cannot be read. A table not there yet holds
-// no summary.
-std::optional<std::vector<SummaryPosting>> ReadSummary(const core::UnitBooks& place, const SummaryKey& key);
-
-// A month's stored postings, in table order, and the numbers of its summaries
-// that its vouchers no longer give (OutdatedSummaries): the postings and the
-// month's lines each read once. None when a table cannot be read; no
-// postings when "zzk.edb" is not there yet.
-struct MonthSummaries {
-  std::vector<SummaryPosting> postings;
-  std::vector<int> outdated;
-};
-std::optional<MonthSummaries> ReadMonthSummaries(const core::UnitBooks& place, int year, int month);
+// stored; a table not there yet holds no summary); refused naming the file
+// when the table cannot be read.
+core::Reading<std::vector<SummaryPosting>> ReadSummary(const core::UnitBooks& place, const SummaryKey& key);
 
 // What a correction of stored vouchers says when stored summaries covering
 // one of `changed` (SummaryHoldsVoucher) no longer agree with the vouchers
-// (SummariseAgainNotice of their keys). Empty when none do, or when a table
-// cannot be read: the correction itself stands. The stored summaries are
-// never changed here.
+// (SummariseAgainNotice of their keys); empty when none do. When a table
+// cannot be read nobody can tell: the notice says so, naming the table. The
+// correction itself stands, and the stored summaries are never changed here.
 std::string SummariseAgainNotice(const core::UnitBooks& place, const std::vector<VoucherId>& changed);
 
 enum class SummarySave { Saved, Duplicate, Failed };

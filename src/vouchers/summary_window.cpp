@@ -25,6 +25,7 @@
 #include "core/typed_period.h"
 #include "core/typed_reading.h"
 #include "core/window_helpers.h"
+#include "ledgers/summary_reading.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
@@ -165,7 +166,8 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   void SetBoxes(const SummaryBoxes& boxes);
   std::string Box(int i) const { return form_->Text(kSummaryBoxes[i]); }
   void ShowMonth();
-  void FillSummaryList();
+  // The month's summaries listed; why they cannot be, or cannot be judged, else "".
+  std::string FillSummaryList();
   void Refresh();
   SummaryPrintout Printout() const;
 
@@ -199,6 +201,7 @@ class SummaryWindow : public std::enable_shared_from_this<SummaryWindow> {
   uikit::DuiLabel* count_ = nullptr;
   uikit::DuiLabel* notice_ = nullptr;
   bool noticeShown_ = false;
+  bool readingRefused_ = false;  // the notice says why the month's tables could not be read
   std::vector<uikit::DuiLabel*> prompts_, signers_;
 };
 
@@ -576,28 +579,43 @@ void SummaryWindow::SetBoxes(const SummaryBoxes& boxes) {
 
 void SummaryWindow::ShowMonth() {
   shownMonth_ = Box(kMonthBox);
-  // Over voucher lines that cannot be read whole the line says why instead of a count.
+  // Over voucher lines that cannot be read whole there is no count: the line says so, and the
+  // strip above the summary, as wide as the viewer, says why, naming the file (the count
+  // line holds no more than a count). So it does for summaries that cannot be read or judged.
   const core::Reading<std::string> count = MonthCountLine(context_.books, Box(kYearBox), Box(kMonthBox));
-  ShowCount(count ? *count : count.Refusal());
-  FillSummaryList();
+  ShowCount(count ? *count : kUncountedMonth);
+  const std::string listed = FillSummaryList();
+  const std::string refusal = count ? listed : count.Refusal();
+  if (!refusal.empty())
+    ShowNotice(refusal);
+  else if (readingRefused_)
+    ShowNotice("");
+  readingRefused_ = !refusal.empty();
 }
 
-void SummaryWindow::FillSummaryList() {
+std::string SummaryWindow::FillSummaryList() {
   const core::QuietChange quietly(quiet_);
   form_->ListClear(kSummaryList);
   form_->ListAddItem(kSummaryList, kSummaryListHint);
   form_->ListAddItem(kSummaryList, "");
   const core::Reading<core::YearMonth> period = core::ReadPeriodBoxes(Box(kYearBox), Box(kMonthBox));
-  if (!period) return;
-  // A summary its vouchers no longer give is marked; unreadable lines mark none.
-  std::optional<MonthSummaries> month = ReadMonthSummaries(context_.books, period->Year(), period->Month());
-  if (!month)
-    if (std::optional<std::vector<SummaryPosting>> postings =
-            ReadPostings(context_.books, period->Year(), period->Month()))
-      month = MonthSummaries{std::move(*postings), {}};
-  if (month)
-    for (const std::string& entry : SummaryListEntries(month->postings, month->outdated))
-      form_->ListAddItem(kSummaryList, entry);
+  if (!period) return {};
+  // A summary its vouchers no longer give is marked; over unreadable lines none is, and that is said.
+  std::vector<SummaryPosting> postings;
+  std::vector<int> outdated;
+  std::string refusal;
+  if (const core::Reading<MonthSummaries> month = ReadMonthSummaries(context_.books, period->Year(), period->Month())) {
+    postings = month->postings;
+    outdated = month->outdated;
+  } else if (const core::Reading<std::vector<SummaryPosting>> stored =
+                 ReadPostings(context_.books, period->Year(), period->Month())) {
+    postings = *stored;
+    refusal = ledgers::kCannotJudgeSummaries + month.Refusal();
+  } else {
+    refusal = "无法读取汇总表：" + stored.Refusal();
+  }
+  for (const std::string& entry : SummaryListEntries(postings, outdated)) form_->ListAddItem(kSummaryList, entry);
+  return refusal;
 }
 
 void SummaryWindow::Refresh() {
@@ -626,11 +644,9 @@ void SummaryWindow::Summarise() {
   int refusedBox = -1;
   const core::Reading<SummaryRequest> request = SummaryRequest::Read(Boxes(), &refusedBox);
   if (!request) return Refuse(refusedBox, request.Refusal());  // the box named, not the pressed icon
-  std::string why;
-  const std::optional<SummaryLines> lines =
-      ReadMonthLines(context_.books, request->Key().year, request->Key().month, &why);
+  const core::Reading<SummaryLines> lines = ReadMonthLines(context_.books, request->Key().year, request->Key().month);
   if (!lines) {
-    Say("无法读取凭证表：" + why, platform::forms::kIconError);
+    Say("无法读取凭证表：" + lines.Refusal(), platform::forms::kIconError);
     return;
   }
   SummaryResult result = SummariseVouchers(*request, *lines, context_.day);
@@ -670,9 +686,8 @@ void SummaryWindow::Modify() {
   if (!computedOfKey && shown_ == ShownSummary::Stored && !stored_.empty() && KeyOf(stored_.front()) == key) {
     const auto still = ReadSummary(context_.books, key);
     if (!still || still->empty()) return Say("汇总号不存在，请先保存");
-    std::string why;
-    const std::optional<SummaryLines> lines = ReadMonthLines(context_.books, key.year, key.month, &why);
-    if (!lines) return Say("无法读取凭证表：" + why, platform::forms::kIconError);
+    const core::Reading<SummaryLines> lines = ReadMonthLines(context_.books, key.year, key.month);
+    if (!lines) return Say("无法读取凭证表：" + lines.Refusal(), platform::forms::kIconError);
     if (!SummaryStillAgrees(*still, *lines)) {
       ShowNotice(OutdatedSummaryNotice(key.number));
       return Say(OutdatedSummaryNotice(key.number));
@@ -741,16 +756,19 @@ void SummaryWindow::ShowStoredSummary() {
   const core::Reading<core::YearMonth> period = core::ReadPeriodBoxes(Box(kYearBox), Box(kMonthBox));
   if (!period) return Say(period.Refusal());
   const SummaryKey key{period->Year(), period->Month(), number};
-  const std::optional<std::vector<SummaryPosting>> postings = ReadSummary(context_.books, key);
+  const core::Reading<std::vector<SummaryPosting>> postings = ReadSummary(context_.books, key);
   if (!postings) {
-    Say("无法读取汇总表：" + platform::TableLastError(), platform::forms::kIconError);
+    Say("无法读取汇总表：" + postings.Refusal(), platform::forms::kIconError);
     return;
   }
   stored_ = *postings;
   shown_ = ShownSummary::Stored;
   // The stored summary stays as it was kept; whether its vouchers still give it is told above it.
-  const std::optional<SummaryLines> lines = ReadMonthLines(context_.books, key.year, key.month);
-  ShowNotice(lines && !SummaryStillAgrees(stored_, *lines) ? OutdatedSummaryNotice(number) : "");
+  const core::Reading<SummaryLines> lines = ReadMonthLines(context_.books, key.year, key.month);
+  if (!lines)
+    ShowNotice(ledgers::kCannotJudgeSummaries + lines.Refusal());
+  else
+    ShowNotice(SummaryStillAgrees(stored_, *lines) ? "" : OutdatedSummaryNotice(number));
   // The boxes take the stored summary, so that 修改 and 删除 act on what is shown.
   if (!stored_.empty()) SetBoxes(BoxesOfSummary(stored_.front()));
   Refresh();

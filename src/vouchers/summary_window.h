@@ -26,6 +26,9 @@ inline constexpr const char* kSummaryWindowName = "科目汇总表";
 inline constexpr const char* kSummaryBoxes[5] = {"年度框", "月份框", "首号框", "尾号框", "汇总号框"};
 inline constexpr const char* kSummarySigners[4] = {"电子主管框", "电子出纳框", "电子审核框", "电子制单框"};
 inline constexpr const char* kSummaryCountLabel = "凭证张数";
+// The count line over a month whose voucher lines cannot be read whole; the
+// notice strip (kSummaryNotice) then says why.
+inline constexpr const char* kUncountedMonth = "无法读取凭证表";
 inline constexpr const char* kMonthPicker = "列表框1";
 inline constexpr const char* kSummaryList = "列表框2";
 inline constexpr const char* kSummaryViewer = "查询显示器1";

@@ -26,11 +26,6 @@ VoucherCommandResult Refused(std::string message) {
   return r;
 }
 
-// The voucher as "pz.edb" holds it, in 行次 order; empty when absent.
-VoucherLines StoredVoucher(const core::UnitBooks& place, const VoucherId& id) {
-  return ReadVoucherFrom(place, place.VoucherLines(), id);
-}
-
 // A failed write with the table layer's reason (a read-only folder, a full disk, ...).
 VoucherCommandResult Failed(const std::string& what, const std::string& why) {
   VoucherCommandResult r;
@@ -119,7 +114,9 @@ VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHe
                                    const std::optional<VoucherId>& shown) {
   std::vector<std::string> replacedAccounts;
   if (mode == WriteMode::Modify) {
-    const VoucherLines stored = StoredVoucher(place, *shown);
+    const core::Reading<VoucherLines> read = ReadStoredVoucher(place, *shown);
+    if (!read) return Failed("修改失败", read.Refusal());
+    const VoucherLines& stored = *read;
     if (stored.empty()) return Refused("修改失败");
     if (stored.front().generated) return Refused("该凭证为系统自动生成，不能修改");
     if (stored.front().maker != signedInOperator) return Refused("不能修改他人制作的凭证");
@@ -196,7 +193,9 @@ VoucherCommandResult ModifyVoucher(const core::UnitBooks& place, const VoucherHe
 
 VoucherCommandResult DeleteVoucher(const core::UnitBooks& place, const VoucherId& shown,
                                    const std::string& signedInOperator) {
-  const VoucherLines stored = StoredVoucher(place, shown);
+  const core::Reading<VoucherLines> read = ReadStoredVoucher(place, shown);
+  if (!read) return Failed("删除失败", read.Refusal());
+  const VoucherLines& stored = *read;
   if (stored.empty()) return Refused("");
   if (stored.front().generated) return Refused("该凭证为系统自动生成，不能删除");
   if (stored.front().maker != signedInOperator) return Refused("凭证删除权属于填制人");

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/typed_period.h"
 #include "platform/text/number_text.h"
@@ -16,11 +15,6 @@ namespace vouchers {
 
 namespace {
 
-constexpr double kTolerance = 1e-7;
-
-bool Equal(double a, double b) { return std::fabs(a - b) <= kTolerance; }
-bool Greater(double a, double b) { return a - b > kTolerance; }
-
 bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // A number as an entry or a memo gives it (whole numbers; a fraction is cut).
@@ -29,12 +23,6 @@ int EntryNumber(const std::string& text) {
   if (!std::isfinite(value) || std::fabs(value) > 1e9) return 0;
   return static_cast<int>(value);
 }
-
-}  // namespace
-
-SummaryKey KeyOf(const SummaryPosting& posting) { return {posting.year, posting.month, posting.number}; }
-
-namespace {
 
 constexpr int kLargestNumber = std::numeric_limits<int>::max();
 
@@ -75,64 +63,12 @@ core::Reading<SummaryRequest> SummaryRequest::Read(const SummaryBoxes& boxes, in
   return SummaryRequest(*key, *first, *last, boxes);
 }
 
-bool IsBlankPosting(const SummaryPosting& posting) { return posting.account.empty(); }
-
 std::string SummaryMemo(const std::string& first, const std::string& last, const std::string& firstDay,
                         const std::string& lastDay, const std::array<std::string, 4>& signers) {
   std::string memo = first + "&" + last + "&" + firstDay + "&" + lastDay;
   for (const std::string& signer : signers) memo += "&" + signer;
   return memo;
 }
-
-namespace {
-
-// The lines of a year and month whose number lies in [first, last] and that
-// name a 总账科目, in table order.
-std::vector<const SummaryLine*> LinesInRange(const SummaryLines& lines, double year, double month, double first,
-                                             double last) {
-  std::vector<const SummaryLine*> range;
-  for (const SummaryLine& line : lines)
-    if (Equal(line.year, year) && Equal(line.month, month) && !Greater(first, line.number) &&
-        !Greater(line.number, last) && !line.account.empty())
-      range.push_back(&line);
-  return range;
-}
-
-// One posting per account, in the order the accounts first appear, with the
-// direction of that first line; accounts whose totals are both zero get none.
-// One pass over the lines (a month of a busy unit has tens of thousands).
-std::vector<SummaryPosting> TotalPerAccount(const std::vector<const SummaryLine*>& range, const SummaryKey& key,
-                                            int today, const std::string& memo) {
-  std::vector<SummaryPosting> postings;
-  std::unordered_map<std::string_view, std::size_t> byAccount;
-  for (const SummaryLine* line : range) {
-    const auto [at, added] = byAccount.try_emplace(line->account, postings.size());
-    if (added)
-      postings.push_back({key.year, key.month, today, key.number, memo, line->account, {}, {}, line->direction});
-    SummaryPosting& posting = postings[at->second];
-    posting.debit += line->debit;
-    posting.credit += line->credit;
-  }
-  std::erase_if(postings,
-                [](const SummaryPosting& p) { return p.debit == core::Money{} && p.credit == core::Money{}; });
-  return postings;
-}
-
-// Debit and credit per account: what the ledgers read of a summary.
-using AccountFigures = std::map<std::string, std::pair<core::Money, core::Money>>;
-
-AccountFigures FiguresOf(const std::vector<SummaryPosting>& postings) {
-  AccountFigures figures;
-  for (const SummaryPosting& p : postings) {
-    if (IsBlankPosting(p)) continue;
-    auto& [debit, credit] = figures[p.account];
-    debit += p.debit;
-    credit += p.credit;
-  }
-  return figures;
-}
-
-}  // namespace
 
 SummaryResult SummariseVouchers(const SummaryBoxes& boxes, const SummaryLines& lines, int today) {
   SummaryResult refused;
@@ -148,7 +84,7 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLine
   SummaryResult result;
   const SummaryKey& key = request.Key();
   const std::vector<const SummaryLine*> range =
-      LinesInRange(lines, key.year, key.month, request.First(), request.Last());
+      ledgers::LinesInRange(lines, key.year, key.month, request.First(), request.Last());
 
   int top = 0;
   for (const SummaryLine* line : range) top = std::max(top, line->number);
@@ -168,43 +104,8 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLine
   result.lastDay = platform::ToText(lastDay) + " ";
   const std::string memo =
       SummaryMemo(request.FirstTyped(), request.LastTyped(), result.firstDay, result.lastDay, request.Signers());
-  result.postings = TotalPerAccount(range, key, today, memo);
+  result.postings = ledgers::TotalPerAccount(range, key, today, memo);
   return result;
-}
-
-bool SummaryStillAgrees(const std::vector<SummaryPosting>& stored, const SummaryLines& lines) {
-  const auto first = std::find_if_not(stored.begin(), stored.end(), IsBlankPosting);
-  if (first == stored.end()) return true;
-  // The range as the memo keeps it; a vanished last number is no refusal here,
-  // it is one of the changes to find.
-  const SummaryBoxes boxes = BoxesOfSummary(*first);
-  const std::vector<const SummaryLine*> range =
-      LinesInRange(lines, first->year, first->month, platform::ToNumber(boxes.first), platform::ToNumber(boxes.last));
-  return FiguresOf(TotalPerAccount(range, KeyOf(*first), first->day, first->memo)) == FiguresOf(stored);
-}
-
-std::vector<int> OutdatedSummaries(const std::vector<SummaryPosting>& postings, const SummaryLines& lines) {
-  // The postings parted by summary number, in table order.
-  std::vector<std::vector<SummaryPosting>> summaries;
-  for (const SummaryPosting& p : postings) {
-    if (IsBlankPosting(p)) continue;
-    const auto at = std::find_if(summaries.begin(), summaries.end(),
-                                 [&](const std::vector<SummaryPosting>& s) { return s.front().number == p.number; });
-    if (at == summaries.end())
-      summaries.push_back({p});
-    else
-      at->push_back(p);
-  }
-  std::vector<int> numbers;
-  for (const std::vector<SummaryPosting>& summary : summaries)
-    if (!SummaryStillAgrees(summary, lines)) numbers.push_back(summary.front().number);
-  return numbers;
-}
-
-bool SummaryHoldsVoucher(const SummaryPosting& posting, int year, int month, int number) {
-  if (IsBlankPosting(posting) || posting.year != year || posting.month != month) return false;
-  const SummaryBoxes boxes = BoxesOfSummary(posting);
-  return !Greater(platform::ToNumber(boxes.first), number) && !Greater(number, platform::ToNumber(boxes.last));
 }
 
 std::string SummaryListEntry(std::string_view numberText, std::string_view memo) {

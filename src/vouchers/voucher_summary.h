@@ -9,49 +9,21 @@
 
 #include "core/money.h"
 #include "core/typed_reading.h"
+#include "ledgers/summary_judgement.h"
 
 namespace vouchers {
 
-// What a summary reads of a stored voucher line (ReadMonthLines gives them):
-// a year of lines is read month by month, so a line carries nothing else.
-struct SummaryLine {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int number = 0;
-  std::string account;    // 总账科目; empty on a detail line
-  std::string direction;  // 方向
-  core::Money debit;
-  core::Money credit;
-  friend bool operator==(const SummaryLine&, const SummaryLine&) = default;
-};
-using SummaryLines = std::vector<SummaryLine>;
-
-// One posting of a summary: a record of "zzk.edb".
-struct SummaryPosting {
-  int year = 0;
-  int month = 0;
-  int day = 0;          // day of the month the summary was computed on
-  int number = 0;       // 汇总号
-  std::string memo;     // 摘要: SummaryMemo
-  std::string account;  // 总账科目
-  core::Money debit;
-  core::Money credit;
-  std::string direction;  // 方向 of the account's first line in the range
-  friend bool operator==(const SummaryPosting&, const SummaryPosting&) = default;
-};
-
-// A summary's identity: its year, month and summary number (汇总号).
-struct SummaryKey {
-  int year = 0;
-  int month = 0;
-  int number = 0;
-  friend bool operator==(const SummaryKey&, const SummaryKey&) = default;
-};
-SummaryKey KeyOf(const SummaryPosting& posting);
-
-// A row that belongs to no summary (the blank rows that pad a printout).
-bool IsBlankPosting(const SummaryPosting& posting);
+// The types and the judgement of the summaries are the ledgers' (they read
+// the summaries too); the summary window speaks of them by these names.
+using ledgers::IsBlankPosting;
+using ledgers::KeyOf;
+using ledgers::OutdatedSummaries;
+using ledgers::SummaryHoldsVoucher;
+using ledgers::SummaryKey;
+using ledgers::SummaryLine;
+using ledgers::SummaryLines;
+using ledgers::SummaryPosting;
+using ledgers::SummaryStillAgrees;
 
 // The boxes of the summary window as typed.
 struct SummaryBoxes {
@@ -124,22 +96,6 @@ SummaryResult SummariseVouchers(const SummaryRequest& request, const SummaryLine
 // The boxes read (SummaryRequest::Read) and summarised; a refusal of the boxes
 // is the result's message.
 SummaryResult SummariseVouchers(const SummaryBoxes& boxes, const SummaryLines& lines, int today);
-
-// Whether the vouchers still give a stored summary's figures: the summary of
-// `stored` (its postings, blank rows aside) computed again from `lines` over
-// the year, month and number range its memo keeps, and every account's debit
-// and credit compared exactly. False once a voucher of the range was changed,
-// deleted or added with other amounts; true for no postings at all.
-bool SummaryStillAgrees(const std::vector<SummaryPosting>& stored, const SummaryLines& lines);
-
-// The numbers of the summaries among a month's stored `postings` (blank rows
-// aside) that `lines` of that month no longer give (SummaryStillAgrees), in
-// table order.
-std::vector<int> OutdatedSummaries(const std::vector<SummaryPosting>& postings, const SummaryLines& lines);
-
-// Whether the summary of `posting` covers voucher `number` of that year and
-// month: its memo's range holds it.
-bool SummaryHoldsVoucher(const SummaryPosting& posting, int year, int month, int number);
 
 // "汇3号  1-12号  3-28 日" from a number text and the memo's first four parts
 // (missing parts empty).

@@ -104,28 +104,46 @@ VoucherLines ReadVoucher(const core::UnitBooks& place, const VoucherId& id) {
   return ReadVoucherFrom(place, place.VoucherMonthTable(), id);
 }
 
-std::optional<VoucherLines> ReadKeyedLines(const core::UnitBooks& place, const std::string& path,
+core::Reading<VoucherLines> ReadKeyedLines(const core::UnitBooks& place, const std::string& path,
                                            const platform::RecordKey& key) {
+  // Each failure is taken with its reason where it happens, before another table call.
+  const auto refused = [] { return core::Reading<VoucherLines>::Refused(platform::TableLastError()); };
   const core::ScopedTable table = place.Open(path);
-  if (!table) return std::nullopt;
+  if (!table) return refused();
   std::vector<std::size_t> recnos;
-  if (!platform::TableFindKeyed(*table, key, recnos)) return std::nullopt;
+  if (!platform::TableFindKeyed(*table, key, recnos)) return refused();
   VoucherLines lines;
   lines.reserve(recnos.size());
   for (std::size_t r : recnos) {
-    if (!platform::TableGoTo(*table, r)) return std::nullopt;
+    if (!platform::TableGoTo(*table, r)) return refused();
     const std::optional<platform::Record> record = platform::TableCurrentRecord(*table);
-    if (!record) return std::nullopt;
+    if (!record) return refused();
     lines.push_back(LineFromRecord(*record));
   }
   return lines;
 }
 
-VoucherLines ReadVoucherFrom(const core::UnitBooks& place, const std::string& path, const VoucherId& id) {
-  VoucherLines lines = ReadKeyedLines(place, path, {id.year, id.month, id.number}).value_or(VoucherLines{});
+namespace {
+
+core::Reading<VoucherLines> ReadVoucherLinesOf(const core::UnitBooks& place, const std::string& path,
+                                               const VoucherId& id) {
+  core::Reading<VoucherLines> read = ReadKeyedLines(place, path, {id.year, id.month, id.number});
+  if (!read) return read;
+  VoucherLines lines = *read;
   std::stable_sort(lines.begin(), lines.end(),
                    [](const VoucherLine& a, const VoucherLine& b) { return a.lineNo < b.lineNo; });
   return lines;
+}
+
+}  // namespace
+
+VoucherLines ReadVoucherFrom(const core::UnitBooks& place, const std::string& path, const VoucherId& id) {
+  core::Reading<VoucherLines> lines = ReadVoucherLinesOf(place, path, id);
+  return lines ? *lines : VoucherLines{};
+}
+
+core::Reading<VoucherLines> ReadStoredVoucher(const core::UnitBooks& place, const VoucherId& id) {
+  return ReadVoucherLinesOf(place, place.VoucherLines(), id);
 }
 
 }  // namespace vouchers

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/typed_reading.h"
 #include "core/unit_books.h"
 #include "core/voucher_copies.h"
 #include "vouchers/voucher_line.h"
@@ -29,8 +30,9 @@ bool SameVoucher(const platform::Record& r, const VoucherId& id);
 std::optional<std::vector<int>> BuildMonthTable(const core::UnitBooks& place, int year, int month);
 
 // The unmarked lines of a table of voucher lines with the year, month and
-// number given (an empty one: any), in table order; none when it cannot be read.
-std::optional<VoucherLines> ReadKeyedLines(const core::UnitBooks& place, const std::string& path,
+// number given (an empty one: any), in table order; refused naming the file
+// when it cannot be opened or read.
+core::Reading<VoucherLines> ReadKeyedLines(const core::UnitBooks& place, const std::string& path,
                                            const platform::RecordKey& key);
 
 // The number a new voucher of the month proposes: the last of the list plus 1,
@@ -43,5 +45,9 @@ VoucherLines ReadVoucher(const core::UnitBooks& place, const VoucherId& id);
 // The same from any of the unit's tables of voucher lines (VoucherLines() for
 // the voucher as stored).
 VoucherLines ReadVoucherFrom(const core::UnitBooks& place, const std::string& path, const VoucherId& id);
+// The voucher as stored in "pz.edb", in 行次 order (empty when it is not
+// there); refused naming the file when the table cannot be opened or read,
+// so that a correction over it says why instead of finding no voucher.
+core::Reading<VoucherLines> ReadStoredVoucher(const core::UnitBooks& place, const VoucherId& id);
 
 }  // namespace vouchers

@@ -12,7 +12,9 @@
 #include "demo_books_fixture.h"
 #include "platform/fs/file_io.h"
 #include "platform/fs/folders.h"
+#include "platform/table/table.h"
 #include "support/failing_writes.h"
+#include "support/table_damage.h"
 #include "support/voucher_copies_check.h"
 
 namespace {
@@ -377,23 +379,50 @@ TEST(VoucherDateRange, BothEndsIncluded) {
     EXPECT_EQ(datamgmt::VoucherInDateRange(c.y, c.m, c.d, from, to), c.in) << c.m << "/" << c.d;
 }
 
-// The demo month is summarised as 汇1: a clean-up of its days takes vouchers
-// out of that summary's range, and the clean-up names it.
-TEST(VoucherCleanupOfSummarisedDays, NamesTheSummaryToMakeAgain) {
-  testsupport::ScopedProgramFolder folder;
-  ASSERT_NO_FATAL_FAILURE(demobooks::LayDemoBooks(folder.path(), platform::MakeDateTime(2027, 1, 9)));
-  const core::UnitBooks books = demobooks::BooksOf(folder.path());
-  std::vector<std::string> said;
-  datamgmt::CleanupContext c;
-  c.programFolder = folder.path();
-  c.tablePassword = demobooks::kTablePassword;
-  c.unitTablePassword = books.Password();
-  c.unitCode = "1001";
-  c.ask = [](const std::string&, int) { return datamgmt::kAnswerYes; };
-  c.tell = [&](const std::string& text, int) { said.push_back(text); };
-  datamgmt::ClearVouchers(c, datamgmt::VoucherCleanup::DateRange, platform::MakeDateTime(2027, 1, 1),
-                          platform::MakeDateTime(2027, 1, 31));
-  EXPECT_EQ(said, (std::vector<std::string>{"删除成功", "该凭证已在汇1号中汇总，请重新汇总"}));
+// The demo month is summarised as 汇1: a clean-up of its days, or of the
+// vouchers on an account, takes vouchers out of that summary's range, and the
+// clean-up names it; over a "zzk.edb" that cannot be read it says that nobody
+// can tell, naming the table, never nothing.
+TEST(VoucherCleanupOfSummarisedDays, NamesTheSummaryToMakeAgainOrTheTableThatCannotTell) {
+  const struct {
+    const char* what;
+    datamgmt::VoucherCleanup kind;
+    bool summariesDamaged;
+  } cases[] = {
+      {"by days", datamgmt::VoucherCleanup::DateRange, false},
+      {"by account", datamgmt::VoucherCleanup::ByAccount, false},
+      {"by days over a damaged zzk.edb", datamgmt::VoucherCleanup::DateRange, true},
+      {"by account over a damaged zzk.edb", datamgmt::VoucherCleanup::ByAccount, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    testsupport::ScopedProgramFolder folder;
+    ASSERT_NO_FATAL_FAILURE(demobooks::LayDemoBooks(folder.path(), platform::MakeDateTime(2027, 1, 9)));
+    const core::UnitBooks books = demobooks::BooksOf(folder.path());
+    if (k.summariesDamaged) {
+      platform::TableCloseAll();
+      testsupport::DamageRecordBlocks(books.Summaries());
+    }
+    std::vector<std::string> said;
+    datamgmt::CleanupContext c;
+    c.programFolder = folder.path();
+    c.tablePassword = demobooks::kTablePassword;
+    c.unitTablePassword = books.Password();
+    c.unitCode = "1001";
+    c.ask = [](const std::string&, int) { return datamgmt::kAnswerYes; };
+    c.tell = [&](const std::string& text, int) { said.push_back(text); };
+    datamgmt::ClearVouchers(c, k.kind, platform::MakeDateTime(2027, 1, 1), platform::MakeDateTime(2027, 1, 31),
+                            {"库存现金", ""});
+    ASSERT_EQ(said.size(), 2u) << (said.empty() ? "" : said.front());
+    EXPECT_EQ(said.front(), "删除成功");
+    if (k.summariesDamaged) {
+      EXPECT_EQ(said.back().rfind("无法核对", 0), 0u) << said.back();
+      EXPECT_NE(said.back().find("zzk.edb"), std::string::npos) << said.back();
+    } else {
+      EXPECT_EQ(said.back(), "该凭证已在汇1号中汇总，请重新汇总");
+    }
+    platform::TableCloseAll();
+  }
 }
 
 }  // namespace

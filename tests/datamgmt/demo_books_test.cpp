@@ -10,6 +10,7 @@
 
 #include "demo_books_fixture.h"
 #include "documents/document_tables.h"
+#include "ledgers/summary_reading.h"
 #include "payroll/pay_sheet.h"
 #include "payroll/payroll_tables.h"
 #include "platform/fs/file_io.h"
@@ -42,7 +43,7 @@ class DemoBooks : public ::testing::Test {
 
 TEST_F(DemoBooks, ThisMonthHasVouchersSummariesAndStatementsThatCompute) {
   const auto lines = vouchers::ReadMonthLines(books_, kToday.year, kToday.month);
-  ASSERT_TRUE(lines.has_value());
+  ASSERT_TRUE(lines) << lines.Refusal();
   std::set<int> numbers;
   for (const auto& line : *lines) {
     numbers.insert(line.number);
@@ -50,7 +51,7 @@ TEST_F(DemoBooks, ThisMonthHasVouchersSummariesAndStatementsThatCompute) {
   }
   // Six vouchers, the payroll's and the three documents'.
   EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_EQ(statements::MonthHasVouchersWithoutSummary(books_, ThisMonth()), false);
+  EXPECT_EQ(ledgers::SummariesNotice(books_, kToday.year, kToday.month), "");
 
   const platform::grid::GridModel income = Statement("利润表", statements::StatementSource::Vouchers);
   EXPECT_EQ(income.text(1, 4), "100,000.00");  // 主营业务收入

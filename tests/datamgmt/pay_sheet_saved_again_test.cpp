@@ -113,16 +113,15 @@ class DemoMonth {
 
   std::set<int> Numbers() const {
     std::set<int> numbers;
-    for (const vouchers::SummaryLine& line :
-         vouchers::ReadMonthLines(books_, kYear, kMonth).value_or(vouchers::SummaryLines{}))
-      numbers.insert(line.number);
+    if (const core::Reading<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(books_, kYear, kMonth))
+      for (const vouchers::SummaryLine& line : *lines) numbers.insert(line.number);
     return numbers;
   }
 
   // 凭证汇总 of the numbers after 汇1's (1-10) as 汇2.
   void SummariseTheRest() {
-    const std::optional<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(books_, kYear, kMonth);
-    ASSERT_TRUE(lines.has_value());
+    const core::Reading<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(books_, kYear, kMonth);
+    ASSERT_TRUE(lines) << lines.Refusal();
     const vouchers::SummaryResult summary = vouchers::SummariseVouchers(
         {std::to_string(kYear), std::to_string(kMonth), "11", std::to_string(LastNumber()), "2", {"", "", "", kMaker}},
         *lines, kDay);

@@ -367,7 +367,7 @@ TEST_F(DocumentSave, TheVoucherWindowsCopiesFollowEachVoucher) {
 TEST_F(DocumentSave, AVoucherPostedIntoAStoredSummarySaysToSummariseAgain) {
   ASSERT_TRUE(Save(Entry("其他收入", "王五", "10")).done);
   ASSERT_TRUE(Save(Entry("日常报销", "办公费", "45")).done);
-  const std::optional<vouchers::SummaryLines> march = vouchers::ReadMonthLines(place_.books, 2010, 3);
+  const core::Reading<vouchers::SummaryLines> march = vouchers::ReadMonthLines(place_.books, 2010, 3);
   ASSERT_TRUE(march);
   ASSERT_EQ(vouchers::SaveSummary(place_.books,
                                   vouchers::SummariseVouchers({"2010", "3", "1", "2", "1", {}}, *march, 31).postings),

@@ -188,7 +188,7 @@ TEST(DocumentVoucherRule, TheMultiColumnLedgerAndTheSummaryAgreeAfterExpenseDocu
   noColumn.number = "TX100305t2";
   ASSERT_FALSE(documents::SaveDocument(place, noColumn, kOperator, documents::VoucherMakingMode::Plain).done);
 
-  const std::optional<vouchers::SummaryLines> march = vouchers::ReadMonthLines(place.books, 2010, 3);
+  const core::Reading<vouchers::SummaryLines> march = vouchers::ReadMonthLines(place.books, 2010, 3);
   ASSERT_TRUE(march);
   const vouchers::SummaryResult summary = vouchers::SummariseVouchers({"2010", "3", "1", "2", "1", {}}, *march, 31);
   ASSERT_EQ(summary.message, "");

@@ -116,9 +116,9 @@ class SummaryListsByHand : public e2e::ScreenProgramTest {
   // The month's stored summaries as the general ledger reads them.
   static std::vector<vouchers::SummaryPosting> StoredMonth() {
     const e2e::Date today = e2e::Today();
-    std::vector<vouchers::SummaryPosting> postings =
-        vouchers::ReadPostings(core::SignIn().books, today.year, today.month)
-            .value_or(std::vector<vouchers::SummaryPosting>{});
+    const core::Reading<std::vector<vouchers::SummaryPosting>> read =
+        vouchers::ReadPostings(core::SignIn().books, today.year, today.month);
+    std::vector<vouchers::SummaryPosting> postings = read ? *read : std::vector<vouchers::SummaryPosting>{};
     std::sort(postings.begin(), postings.end(), [](const auto& a, const auto& b) {
       return std::tie(a.number, a.account) < std::tie(b.number, b.account);
     });

@@ -31,11 +31,12 @@ class GeneralLedgerWindowTest : public ::testing::Test {
   void SetUp() override {
     unit.AddBalances("bb.edb", {ledgerfixture::Row(2025, 12, "库存现金", "", 500, 0, "真", 500)});
     unit.AddLines({{2026, 1, 5, 1, "库存现金", "", "", 100, 0, "真", "1&4&2&9"},
-                   {2026, 2, 6, 2, "库存现金", "", "", 0, 40, "真", "5&8&3&20"},
+                   {2026, 2, 6, 2, "库存现金", "", "", 0, 40, "真", "2&8&3&20"},
                    {2026, 3, 7, 3, "库存现金", "", "", 10, 0, "真", "1&3&5&9"},
                    {2026, 4, 8, 4, "库存现金", "", "", 0, 30, "真", "2&6&1&30"},
-                   {2026, 3, 8, 5, "短期借款", "", "", 0, 70, "假", "1&1&8&8"}});
-    // The summaries have the fields of the voucher lines the ledger reads.
+                   {2026, 3, 8, 5, "短期借款", "", "", 0, 70, "假", "5&5&8&8"}});
+    // The summaries have the fields of the voucher lines the ledger reads; each
+    // line stands as the summary of its own voucher, so the summaries are the books.
     std::filesystem::copy_file(unit.Path("pz.edb"), unit.Path("zzk.edb"));
     context.books = unit.Books();
     context.accounts = {{"库存现金", "真", "kcxj", "1"}, {"短期借款", "假", "dqjk", "2"}};
@@ -82,6 +83,21 @@ TEST_F(GeneralLedgerWindowTest, ChecksThePeriodAndTheAccountBeforeAnyRun) {
     form.Click(ledgers::kFetchButton);  // does nothing
   });
   EXPECT_EQ(messages, (Texts{"没有填列科目", "没有填列时间"}));
+}
+
+// A voucher saved after its month was summarised is not in the ledger: the
+// ledger still shows the summaries' figures and names the month beside them.
+TEST_F(GeneralLedgerWindowTest, AMonthWhoseSummariesAreNotTheBooksIsNamedBesideTheLedger) {
+  unit.AddLines({{2026, 3, 9, 6, "库存现金", "", "", 5, 0, "真", ""}});  // in "pz.edb" only
+  Run([&](platform::forms::Form& form) {
+    form.SetListIndex(ledgers::kAccountListBox, 0);
+    form.Click(ledgers::kAccountListBox);
+    const platform::report::LaidReport& laid = form.ReportViewer(ledgers::kLedgerViewer)->Laid();
+    EXPECT_EQ(reporttest::Texts(laid, 0, "余额").at(0), "570.00");  // the summaries' figure
+  });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], ledgers::GeneralLedgerNotice(unit.Books(), *ledgers::LedgerPeriod::Of(2026, 3, 3)));
+  EXPECT_NE(messages[0].find("2026年3月有凭证未汇总（6号）"), std::string::npos) << messages[0];
 }
 
 // A year or month box that gives none is told before any run, whichever box it is.
@@ -168,8 +184,8 @@ TEST_F(GeneralLedgerWindowTest, ShowsTheRunningBalanceAndCumulativeLinesAndPrint
 // December alone: the months before it carried as one line, December's one
 // summary, then its month total and cumulative line, in the window's viewer.
 TEST_F(GeneralLedgerWindowTest, ADecemberRunShowsItsMonthTotalAndCumulativeLines) {
-  unit.AddLines({{2026, 11, 9, 6, "库存现金", "", "", 200, 0, "真", "1&2&3&9"},
-                 {2026, 12, 9, 7, "库存现金", "", "", 0, 50, "真", "1&4&1&31"}});
+  unit.AddLines({{2026, 11, 9, 6, "库存现金", "", "", 200, 0, "真", "6&6&3&9"},
+                 {2026, 12, 9, 7, "库存现金", "", "", 0, 50, "真", "7&7&1&31"}});
   std::filesystem::copy_file(unit.Path("pz.edb"), unit.Path("zzk.edb"),
                              std::filesystem::copy_options::overwrite_existing);
   context.month = 12;

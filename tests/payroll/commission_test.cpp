@@ -5,6 +5,8 @@
 #include "payroll/commission_fill.h"
 #include "payroll_stats_fixture.h"
 #include "platform/ini/ini_file.h"
+#include "platform/table/table.h"
+#include "support/table_damage.h"
 
 namespace {
 
@@ -105,10 +107,17 @@ TEST(CommissionTables, SchemeBandsFactorAndSalesAreReadFromTheCommissionFolder) 
   EXPECT_DOUBLE_EQ(bands[0].rate, 0.01);
   EXPECT_DOUBLE_EQ(bands[1].rate, 0);  // no number: 0
 
-  EXPECT_DOUBLE_EQ(payroll::LoadLinkedSalesFactor(folders), 0);
+  EXPECT_EQ(payroll::LoadLinkedSalesFactor(folders), 0.0);  // no table: no factor
   fx::WriteTable(folders, folders.CommissionFile("fcbl.edb"), {{"降低", FieldType::Text, 10}},
                  {{Value("0.8")}, {Value("0.2")}});
-  EXPECT_DOUBLE_EQ(payroll::LoadLinkedSalesFactor(folders), 0.8);
+  EXPECT_EQ(payroll::LoadLinkedSalesFactor(folders), 0.8);
+  // A table that cannot be read is refused by name, never a factor of 0.
+  platform::TableCloseAll();
+  testsupport::DamageRecordBlocks(folders.CommissionFile("fcbl.edb"));
+  const core::Reading<double> damaged = payroll::LoadLinkedSalesFactor(folders);
+  EXPECT_FALSE(damaged);
+  EXPECT_NE(damaged.Refusal().find("fcbl.edb"), std::string::npos) << damaged.Refusal();
+  platform::TableCloseAll();
 
   std::vector<SalesLine> lines;
   bool present = true;

@@ -229,7 +229,8 @@ TEST_F(AuxiliaryReportsWindowTest, ShowsTheThreeBalanceTablesAndPrintsThem) {
   EXPECT_EQ(messages, Texts{});
 }
 
-// A month or year that is none is told; no table of zeros is titled by it.
+// A month or year that is none is told; no table of zeros is titled by it,
+// and the report shown before goes with its title.
 TEST_F(AuxiliaryReportsWindowTest, APeriodThatIsNoneIsToldAndNoTableShowsForIt) {
   const struct {
     const char* year;
@@ -249,7 +250,9 @@ TEST_F(AuxiliaryReportsWindowTest, APeriodThatIsNoneIsToldAndNoTableShowsForIt) 
       form.SetText(st::kMonthBox, "5");
       form.Click(st::kMonthTableButton);  // a table of a sound month first
       ASSERT_GT(Cells(form, st::kBalanceGrid).size(), 1u);
-      const std::string title = form.Text(st::kBalanceTitle);
+      ASSERT_EQ(form.Text(st::kBalanceTitle), "2024年5月当月实际发生余额表(不含上年结转)");
+      form.Click(st::kContinuousButton);
+      ASSERT_NE(form.Text(st::kSummaryTitle), st::kSummaryIdleTitle);
       messages.clear();
       form.SetText(st::kYearBox, c.year);
       form.SetText(st::kMonthBox, c.month);
@@ -257,11 +260,12 @@ TEST_F(AuxiliaryReportsWindowTest, APeriodThatIsNoneIsToldAndNoTableShowsForIt) 
         form.Click(button);
       EXPECT_EQ(messages, (Texts{c.message, c.message, c.message}));
       EXPECT_EQ(Cells(form, st::kBalanceGrid).size(), 1u);
-      EXPECT_EQ(form.Text(st::kBalanceTitle), title);
+      EXPECT_EQ(form.Text(st::kBalanceTitle), st::kBalanceIdleTitle);
       messages.clear();
       form.Click(st::kContinuousButton);
       EXPECT_EQ(messages, Texts{c.message});
       EXPECT_EQ(Cells(form, st::kSummaryGrid).size(), 1u);
+      EXPECT_EQ(form.Text(st::kSummaryTitle), st::kSummaryIdleTitle);
     }
   });
 }

@@ -10,6 +10,7 @@
 #include "ledgers/carry_forward.h"
 #include "ledgers/general_ledger_window.h"
 #include "ledgers/opening_store.h"
+#include "ledgers/summary_reading.h"
 #include "platform/table/table.h"
 #include "statement_fixture.h"
 #include "statements/trial_balance.h"
@@ -132,7 +133,7 @@ TEST_P(OpeningModesTest, EveryBookGivesTheBalancesOfTheVoucherLines) {
     EXPECT_EQ(may.carriedLabel, "上月结转");
     EXPECT_EQ(may.carried.balance, Money::Cents(800000));
     // OpeningFigure lines are no vouchers: none waits for a summary, none is summarised.
-    EXPECT_EQ(statements::MonthHasVouchersWithoutSummary(books, {2024, 4}), false);
+    EXPECT_EQ(ledgers::SummariesNotice(books, 2024, 4), "");
     EXPECT_EQ(vouchers::ReadMonthLines(books, 2024, 4), vouchers::SummaryLines{});
   }
   // From January the year to date shows as April's line, under its own 摘要.

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "core/kit_form_surface.h"
+#include "ledgers/summary_reading.h"
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
@@ -130,7 +131,11 @@ TEST_F(StatementWindowTest, ComputesTheChosenStatementForThePeriodAndSource) {
     EXPECT_EQ(grid.columnWidth(0), 0);
     EXPECT_EQ(grid.text(2, 3), "500,000.00");  // 货币资金: 2000 moved from the bank to cash
     EXPECT_EQ(grid.text(28, 3), "500,000.00");
-    EXPECT_EQ(messages, (Texts{statements::UnsummarisedMonthMessage("2024", "5")}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "报表“资产负债表”：" + ledgers::SummariesNotice(unit.Books(), 2024, 5, statements::kSummarySourceAdvice));
+    EXPECT_NE(messages[0].find("改选数据来源“凭证”"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("2024年5月有凭证未汇总"), std::string::npos) << messages[0];
 
     // Changing the source changes nothing until the statement is clicked again.
     form.SetListIndex(statements::kSourceBox, 1);
@@ -196,7 +201,13 @@ TEST_F(StatementWindowTest, DetailTermsOverTheSummariesAreNamed) {
     form.SetListIndex(statements::kSourceBox, 1);
     Choose(form, 3);
   });
-  EXPECT_EQ(messages, (Texts{statements::DetailTermsOverSummariesMessage("利润分配表")}));
+  // These postings hold no voucher range: beside each statement over them the months are named too.
+  const auto notice = [&](const char* name) {
+    return statements::StatementSourceNotice(unit.Books(), {name, {2024, 5}, statements::StatementSource::Summaries});
+  };
+  EXPECT_NE(notice("利润表").find("2024年5月汇1号与凭证不符"), std::string::npos) << notice("利润表");
+  EXPECT_EQ(messages,
+            (Texts{notice("利润表"), statements::DetailTermsOverSummariesMessage("利润分配表"), notice("利润分配表")}));
 }
 
 // The drawn list highlights the statement the grid shows, also when the row is

@@ -6,6 +6,7 @@
 
 #include "accounts/account_tables.h"
 #include "core/module_table.h"
+#include "ledgers/summary_reading.h"
 #include "platform/table/table.h"
 #include "statement_fixture.h"
 #include "support/table_damage.h"
@@ -93,14 +94,13 @@ TEST_F(VouchersToStatementsTest, SavedVouchersGiveABalancedSheetAndTheLedgersInc
   ASSERT_NO_FATAL_FAILURE(statementfixture::SummariseVouchers(place, 2024, 5, 1, 4));
   EXPECT_EQ(statementfixture::CellTexts(Load("资产负债表", statements::StatementSource::Summaries)),
             statementfixture::CellTexts(fromVouchers));
-  EXPECT_EQ(statements::MonthHasVouchersWithoutSummary(unit.Books(), {2024, 5}), false);
-  EXPECT_EQ(statements::MonthHasVouchersWithoutSummary(unit.Books(), {2024, 6}), false);
+  EXPECT_EQ(ledgers::SummariesNotice(unit.Books(), 2024, 6), "");
   // A summary table that cannot be read is said, never taken for "no summary".
   platform::TableCloseAll();
   testsupport::DamageRecordBlocks(unit.Books().Summaries());
-  std::string why;
-  EXPECT_EQ(statements::MonthHasVouchersWithoutSummary(unit.Books(), {2024, 5}, &why), std::nullopt);
-  EXPECT_NE(why.find("zzk.edb"), std::string::npos) << why;
+  const std::string notice = ledgers::SummariesNotice(unit.Books(), 2024, 5);
+  EXPECT_NE(notice.find("无法核对"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("zzk.edb"), std::string::npos) << notice;
 }
 
 }  // namespace

@@ -25,4 +25,9 @@ void DamageRecordBlocks(const std::string& path) {
   Tamper(path, FlipByte("blocks", "data", 40, "no = (SELECT MAX(no) FROM blocks)"));
 }
 
+void DamageMiddleRecordBlock(const std::string& path) {
+  Tamper(path, FlipByte("blocks", "data", 40,
+                        "no = (SELECT no FROM blocks ORDER BY no LIMIT 1 OFFSET (SELECT COUNT(*) FROM blocks) / 2)"));
+}
+
 }  // namespace testsupport

@@ -14,5 +14,8 @@ std::string FlipByte(const std::string& table, const std::string& column, int at
 // reads the first records, so a table of one block is refused there; one of
 // more blocks opens, and the first read that reaches the last block fails.
 void DamageRecordBlocks(const std::string& path);
+// Changes a byte inside the record block in the middle of a closed table of
+// three blocks or more: a read that needs it fails, one that does not goes on.
+void DamageMiddleRecordBlock(const std::string& path);
 
 }  // namespace testsupport

@@ -37,9 +37,8 @@ Outcome MonthHead(const core::UnitBooks& books) {
 }
 
 Outcome LinesToSummarise(const core::UnitBooks& books) {
-  std::string why;
-  const std::optional<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(books, 2024, 5, &why);
-  return lines ? Outcome{false, std::to_string(lines->size())} : Outcome{true, why};
+  const core::Reading<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(books, 2024, 5);
+  return lines ? Outcome{false, std::to_string(lines->size())} : Outcome{true, lines.Refusal()};
 }
 
 Outcome LinesToPrint(const core::UnitBooks& books) {

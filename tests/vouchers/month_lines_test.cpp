@@ -103,7 +103,8 @@ std::vector<SummaryFields> StoredMay(const std::vector<StoredLine>& lines) {
 
 // May 2024 as ReadMonthLines gives it; none when it was refused (`why` says why).
 std::optional<std::vector<SummaryFields>> ReadMay(const core::UnitBooks& place, std::string& why) {
-  const std::optional<vouchers::SummaryLines> read = vouchers::ReadMonthLines(place, 2024, 5, &why);
+  const core::Reading<vouchers::SummaryLines> read = vouchers::ReadMonthLines(place, 2024, 5);
+  why = read.Refusal();
   if (!read) return std::nullopt;
   std::vector<SummaryFields> may;
   for (const vouchers::SummaryLine& l : *read) may.push_back(FieldsOf(l));
@@ -179,9 +180,9 @@ TEST_F(MonthLines, RefusedWithoutAFieldOrWithAnAmountThatIsNoMoney) {
       ASSERT_TRUE(platform::TableWriteField(h, "借方金额", platform::Value(*c.firstDebit)));
       ASSERT_TRUE(platform::TableClose(h));
     }
-    std::string why;
-    EXPECT_FALSE(vouchers::ReadMonthLines(place, 2024, 5, &why));
-    EXPECT_NE(why.find(c.named), std::string::npos) << why;
+    const core::Reading<vouchers::SummaryLines> read = vouchers::ReadMonthLines(place, 2024, 5);
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.Refusal().find(c.named), std::string::npos) << read.Refusal();
   }
   WriteLines(place, Without("号"), lines);
   EXPECT_FALSE(vouchers::HighestVoucherNumber(place, 2024, 5));
@@ -208,8 +209,9 @@ TEST_F(MonthLines, AMonthOverManyBlocksReadsEachLineOnceInOrder) {
   ASSERT_TRUE(platform::TableGoTo(h, 800));
   ASSERT_TRUE(platform::TableWriteField(h, "借方金额", platform::Value(1e300)));
   ASSERT_TRUE(platform::TableClose(h));
-  EXPECT_FALSE(vouchers::ReadMonthLines(place, 2024, 5, &why));
-  EXPECT_NE(why.find("第800条记录的借方金额"), std::string::npos) << why;
+  const core::Reading<vouchers::SummaryLines> damaged = vouchers::ReadMonthLines(place, 2024, 5);
+  EXPECT_FALSE(damaged);
+  EXPECT_NE(damaged.Refusal().find("第800条记录的借方金额"), std::string::npos) << damaged.Refusal();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <algorithm>
 
 #include "ledgers/carry_forward_window.h"
@@ -15,11 +17,13 @@
 #include "platform/forms/form.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
+#include "platform/fs/file_io.h"
 #include "platform/fs/file_ops.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_viewer.h"
 #include "platform/table/table.h"
 #include "report_fixtures.h"
+#include "support/table_damage.h"
 #include "voucher_fixture.h"
 #include "vouchers/summary_tables.h"
 
@@ -102,6 +106,26 @@ TEST_F(SummaryWindowTest, WithoutVouchersTheWindowSaysSoAndCloses) {
   Run([&](Form&) { shown = true; });
   EXPECT_FALSE(shown);
   EXPECT_EQ(messages, Texts{"尚未创建本年凭证，因此也不能汇总"});
+}
+
+// Over voucher lines that cannot be read the count line says there is no
+// count, and the strip above the summary says why, whole and naming the file.
+TEST_F(SummaryWindowTest, AMonthThatCannotBeCountedIsSaidWholeAboveTheSummary) {
+  platform::TableCloseAll();
+  testsupport::DamageRecordBlocks(place.VoucherLines());
+  Run([&](Form& form) {
+    EXPECT_EQ(form.Text(vouchers::kSummaryCountLabel), vouchers::kUncountedMonth);
+    const std::string notice = form.Text(vouchers::kSummaryNotice);
+    EXPECT_EQ(notice.rfind("无法读取凭证表：", 0), 0u) << notice;
+    EXPECT_NE(notice.find("pz.edb"), std::string::npos) << notice;
+    EXPECT_TRUE(form.Visible(vouchers::kSummaryNotice));
+    for (const char* label : {vouchers::kSummaryCountLabel, vouchers::kSummaryNotice}) {
+      const auto* shown = qobject_cast<QLabel*>(form.Control(label));
+      ASSERT_NE(shown, nullptr) << label;
+      EXPECT_LE(QFontMetrics(shown->font()).horizontalAdvance(shown->text()), shown->width()) << label << " cut";
+    }
+  });
+  EXPECT_EQ(messages, Texts{});
 }
 
 TEST_F(SummaryWindowTest, LoadsTheMonthAndPicksAnother) {
@@ -218,7 +242,7 @@ TEST_F(SummaryWindowTest, AStoredSummaryFillsTheBoxesAndAModifyRightAfterOpening
 
 TEST_F(SummaryWindowTest, AStoredSummaryItsVouchersNoLongerGiveIsMarkedInTheListAndAboveUntilKeptAgain) {
   // Summary 8 was kept while voucher 2 still had 26.00 where it now has 25.50.
-  std::optional<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(place, 2024, 5);
+  core::Reading<vouchers::SummaryLines> lines = vouchers::ReadMonthLines(place, 2024, 5);
   ASSERT_TRUE(lines);
   vouchers::SummaryLines then = *lines;
   for (vouchers::SummaryLine& line : then)

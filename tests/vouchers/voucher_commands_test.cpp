@@ -15,11 +15,13 @@
 #include "platform/table/table.h"
 #include "support/failing_writes.h"
 #include "support/read_only_folder.h"
+#include "support/table_damage.h"
 #include "support/test_support.h"
 #include "support/whole_reading.h"
 #include "voucher_fixture.h"
 #include "vouchers/allocation_tables.h"
 #include "vouchers/summary_tables.h"
+#include "vouchers/voucher_lines_write.h"
 #include "vouchers/voucher_summary.h"
 
 namespace {
@@ -544,7 +546,7 @@ TEST_F(VoucherCommands, ACorrectionInsideAStoredSummarySaysWhichToSummariseAgain
     VoucherLines lines = TwoLines(10000 * number, 10000 * number);
     ASSERT_TRUE(vouchers::SaveVoucher(place_, Header(std::to_string(number)), lines, kOperator).done);
   }
-  const std::optional<vouchers::SummaryLines> month = vouchers::ReadMonthLines(place_, 2026, 3);
+  const core::Reading<vouchers::SummaryLines> month = vouchers::ReadMonthLines(place_, 2026, 3);
   ASSERT_TRUE(month);
   for (auto [first, last, number] : {std::tuple{"1", "2", "1"}, {"3", "4", "2"}, {"1", "4", "5"}})
     ASSERT_EQ(vouchers::SaveSummary(
@@ -577,4 +579,61 @@ TEST_F(VoucherCommands, ACorrectionInsideAStoredSummarySaysWhichToSummariseAgain
             (Texts{"修改成功", "该凭证已在汇1号、汇5号中汇总，请重新汇总"}));
 
   EXPECT_EQ(Rows(place_.Summaries()), summaries) << "no stored summary changes";
+}
+
+// A save inside a stored summary whose notice cannot be judged, because
+// "zzk.edb" or a block of "pz.edb" cannot be read, stays saved and says that
+// nobody can tell, naming the table: never "保存成功" alone, which reads as
+// "no summary holds it".
+TEST_F(VoucherCommands, ASaveWhoseSummariesCannotBeReadSaysSoNamingTheTable) {
+  const struct {
+    const char* what;
+    bool summariesDamaged;  // else a block of "pz.edb" amid other years' lines
+  } cases[] = {{"zzk.edb damaged", true}, {"a block of pz.edb amid other years damaged", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::ScopedProgramFolder folder;
+    const core::UnitBooks place = voucherfixture::MakeUnit(folder);
+    for (int number = 1; number <= 4; ++number) {
+      VoucherLines lines = TwoLines(10000 * number, 10000 * number);
+      ASSERT_TRUE(vouchers::SaveVoucher(place, Header(std::to_string(number)), lines, kOperator).done);
+    }
+    const core::Reading<vouchers::SummaryLines> month = vouchers::ReadMonthLines(place, 2026, 3);
+    ASSERT_TRUE(month) << month.Refusal();
+    ASSERT_EQ(vouchers::SaveSummary(place,
+                                    vouchers::SummariseVouchers({"2026", "3", "1", "4", "1", {}}, *month, 20).postings),
+              vouchers::SummarySave::Saved);
+    ASSERT_TRUE(vouchers::DeleteVoucher(place, {2026, 3, 3}, kOperator).done);
+    // Another year's vouchers after March's: blocks the save of March does not write.
+    const vouchers::VoucherLinesWritten older = vouchers::WriteVoucherLines(place, [&](std::string&) {
+      core::ScopedTable lines = place.Open(place.VoucherLines());
+      for (int i = 0; i < 900; ++i)
+        if (!lines || !platform::TableAppendRecord(
+                          *lines, vouchers::LineToValues(voucherfixture::MayLine(i + 1, 3, "库存现金", 100, 0))))
+          return false;
+      return lines.Close();
+    });
+    ASSERT_TRUE(older.written) << older.why;
+    platform::TableCloseAll();
+    if (c.summariesDamaged)
+      testsupport::DamageRecordBlocks(place.Summaries());
+    else
+      testsupport::DamageMiddleRecordBlock(place.VoucherLines());
+
+    VoucherLines third = TwoLines(30100, 30100);
+    const vouchers::VoucherCommandResult saved = vouchers::SaveVoucher(place, Header("3"), third, kOperator);
+    ASSERT_TRUE(saved.done) << (saved.messages.empty() ? "" : saved.messages.back());
+    ASSERT_EQ(saved.messages.size(), 2u) << saved.messages.front();
+    EXPECT_EQ(saved.messages.front(), "保存成功");
+    const std::string& notice = saved.messages.back();
+    if (c.summariesDamaged) {
+      EXPECT_EQ(notice.rfind("无法核对", 0), 0u) << notice;
+      EXPECT_NE(notice.find("zzk.edb"), std::string::npos) << notice;
+    } else {
+      // Read by its key, March needs none of the other year's blocks: the summary is judged.
+      EXPECT_TRUE(notice == "该凭证已在汇1号中汇总，请重新汇总" || notice.find("pz.edb") != std::string::npos)
+          << notice;
+    }
+    platform::TableCloseAll();
+  }
 }

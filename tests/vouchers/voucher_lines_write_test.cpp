@@ -62,7 +62,7 @@ TEST(WriteVoucherLines, KeepsOrUndoesTheChangeAndNamesTheSummariesItLeftBehind) 
         {voucherfixture::MayLine(1, 3, "库存现金", 10000, 0), voucherfixture::MayLine(1, 3, "应收账款", 0, 10000),
          voucherfixture::MayLine(2, 9, "管理费用", 2000, 0), voucherfixture::MayLine(2, 9, "库存现金", 0, 2000),
          voucherfixture::MayLine(3, 28, "银行存款", 300, 0), voucherfixture::MayLine(3, 28, "库存现金", 0, 300)});
-    const std::optional<vouchers::SummaryLines> may = vouchers::ReadMonthLines(books, 2024, 5);
+    const core::Reading<vouchers::SummaryLines> may = vouchers::ReadMonthLines(books, 2024, 5);
     ASSERT_TRUE(may);
     ASSERT_EQ(
         vouchers::SaveSummary(books, vouchers::SummariseVouchers({"2024", "5", "1", "2", "1", {}}, *may, 31).postings),

@@ -5,10 +5,10 @@
 // what was computed from it.)
 #include <string>
 
+#include "ledgers/summary_judgement.h"
 #include "platform/table/table.h"
-#include "vouchers/voucher_summary.h"
 
-namespace vouchers {
+namespace ledgers {
 
 // The fields of a voucher line a summary reads: 年 月 日 号 总账科目 借方金额
 // 贷方金额 方向.
@@ -36,4 +36,4 @@ class SummaryLineReader {
   bool ready_ = false;
 };
 
-}  // namespace vouchers
+}  // namespace ledgers

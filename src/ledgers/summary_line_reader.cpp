@@ -1,10 +1,10 @@
-#include "vouchers/voucher_line_reader.h"
+#include "ledgers/summary_line_reader.h"
 
 #include <utility>
 
 #include "core/whole_number.h"
 
-namespace vouchers {
+namespace ledgers {
 
 SummaryLineReader::SummaryLineReader(platform::TableHandle h) {
   const auto find = [&](const char* name, int& at) { return (at = platform::TableFieldPosition(h, name)) > 0; };
@@ -39,4 +39,4 @@ bool SummaryLineReader::Read(const platform::Record& r, SummaryLine& l, std::str
   return true;
 }
 
-}  // namespace vouchers
+}  // namespace ledgers

@@ -326,7 +326,8 @@ TEST_F(StaffCardDepartment, AfterARefusedDepartmentTheKeysTypedAtOnceReachItsCel
       << "the cell shows \"" << DepartmentCell() << "\"; the keyboard is in " << FocusName();
   x.Key(XK_Return);
   EXPECT_TRUE(BecomesTrue([&] { return !TreeOpen() && editing::StaffCardDepartmentPath() == "本部\\漆工车间"; }))
-      << "the cell shows \"" << DepartmentCell() << "\", the path \"" << editing::StaffCardDepartmentPath() << "\"";
+      << "the cell shows \"" << DepartmentCell() << "\", the path \"" << editing::StaffCardDepartmentPath()
+      << "\"; the keyboard is in " << FocusName() << ", at " << e2e::KeyboardPlaceOf(x);
   SaveScreen("staff_card_department_refused_then_typed");
 }
 

@@ -113,6 +113,9 @@ void RefuseIn(QWidget* box, const std::function<void()>& tell) {
   if (TakesInput(named) && HoldsText(named)) new ReplaceOnFirstKey(named, refused);
   if (tell) tell();
   if (!TakesInput(named)) return;
+  // Keys typed as the message closed may have taken the keyboard on in the window (the first
+  // opened a cell's editor): it stays where they took it.
+  if (const QWidget* focus = named->window()->focusWidget(); focus != nullptr && focus != named) return;
   // What was typed into the box meanwhile stays as typed, not selected for the next key.
   if (TextIn(named) == refused)
     KeyboardToBoxSelected(named);

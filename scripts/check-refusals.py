@@ -20,9 +20,16 @@ Comments and literals do not count.
 --root DIR checks the tree at DIR instead of this one.
 """
 import argparse
+import importlib.util
 import pathlib
 import re
 import sys
+
+# Comments and literals blanked as the layering check blanks them.
+_spec = importlib.util.spec_from_file_location("check_layering", pathlib.Path(__file__).with_name("check-layering.py"))
+_layering = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_layering)
+code_only = _layering.code_only
 
 MAKERS = re.compile(
     r"\b(TypedDateRefusal|kWrongYearMessage|kWrongMonthMessage|kWrongDayMessage|WholeNumberRefusal|"
@@ -34,34 +41,6 @@ KEYBOARD_TO = re.compile(r"\bKeyboardTo\s*\(")
 MAKER_FILES = {"src/platform/text/date_time.cpp", "src/core/typed_period.cpp", "src/core/typed_number.cpp",
                "src/platform/forms/refused_box.cpp", "src/core/kit_period_boxes.cpp"}
 SCOPE = re.compile(r"\b(namespace|class|struct|union|enum)\b[^;{}()]*$")
-
-
-def code_only(text):
-    """The text with comments and the insides of literals blanked, lines kept."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            j = n if j < 0 else j
-            out.append(" " * (j - i))
-            i = j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append(re.sub(r"[^\n]", " ", text[i:j]))
-            i = j
-        elif c in "\"'":
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            out.append(c + " " * (min(j, n) - i - 1) + c)
-            i = j + 1
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
 
 
 def function_bodies(code):

@@ -122,6 +122,29 @@ class RefusalKeyboard : public e2e::ScreenProgramTest {
     return form;
   }
 
+  // The voucher window opened by a hand's click on 会计凭证, `work` done in it.
+  void InVoucherWindow(const std::function<void(Form&)>& work) {
+    bool ran = false;
+    driver.DriveForm(vouchers::kVoucherWindowName, [&](Form& form) {
+      ran = true;
+      work(form);
+    });
+    ClickDrawnOnScreen(MainWidget(), main->Tile(1));  // 会计凭证
+    EXPECT_TRUE(BecomesTrue([&] { return ran; })) << "the voucher window did not open";
+    driver.DriveForm(vouchers::kVoucherWindowName, nullptr);
+  }
+
+  // A sign-in met: once the login window has the keyboard, the first group, name and unit chosen
+  // by the keys, and on to the password box.
+  void OnToThePassword(const QPointer<QWidget>& login) {
+    ++logins;
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, login); })) << "the login window took no keyboard";
+    for (int box = 0; box < 3; ++box) {
+      x.Key(XK_Down);
+      x.Key(XK_Tab);
+    }
+  }
+
   static std::string FocusName() {
     const QWidget* focus = QApplication::focusWidget();
     return focus ? focus->objectName().toStdString() : "none";
@@ -343,13 +366,8 @@ TEST_F(RefusalKeyboard, AWrongPasswordIsTypedAgainFromTheStart) {
       BoxesAnsweredOnTheScreen([](const std::string&) { return "确认"; }, asked));
   bool signedIn = false;
   driver.DriveForm(operators::kLoginWindowName, [&](Form& login) {
-    ++logins;
     const QPointer<QWidget> window = login.Window();
-    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) << "the login window took no keyboard";
-    for (int box = 0; box < 3; ++box) {
-      x.Key(XK_Down);
-      x.Key(XK_Tab);
-    }
+    ASSERT_NO_FATAL_FAILURE(OnToThePassword(window));
     const std::size_t before = driver.messages.size();
     x.Type("999");
     x.Key(XK_Return);
@@ -376,13 +394,8 @@ TEST_F(RefusalKeyboard, AWrongPasswordAnsweredWithTheRightOneTypedAtOnceSignsIn)
     bool signedIn = false;
     int refused = 0;
     driver.DriveForm(operators::kLoginWindowName, [&](Form& login) {
-      ++logins;
       const QPointer<QWidget> window = login.Window();
-      ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) << "the login window took no keyboard";
-      for (int box = 0; box < 3; ++box) {
-        x.Key(XK_Down);
-        x.Key(XK_Tab);
-      }
+      ASSERT_NO_FATAL_FAILURE(OnToThePassword(window));
       const platform::forms::ScopedModalHandler onTheScreen({});  // the runtime's box shows
       // The box answered by a hand that types on at once, as soon as it has the keyboard.
       QTimer hand;
@@ -541,9 +554,7 @@ TEST_F(RefusalKeyboard, AfterTheLocksSaveAsksForTheNumberTheNextKeyGoesToTheNumb
 TEST_F(RefusalKeyboard, AfterAMadeVoucherIsRefusedTheNextKeyGoesBackToTheGrid) {
   SignInByKeys();
   ASSERT_NO_FATAL_FAILURE(Start());
-  bool ran = false;
-  driver.DriveForm(vouchers::kVoucherWindowName, [&](Form& form) {
-    ran = true;
+  InVoucherWindow([&](Form& form) {
     ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
     platform::grid::GridControl& grid = *form.Grid(vouchers::kVoucherGrid);
     const int firstLine = 2;  // below the two heading rows
@@ -599,9 +610,6 @@ TEST_F(RefusalKeyboard, AfterAMadeVoucherIsRefusedTheNextKeyGoesBackToTheGrid) {
       ASSERT_TRUE(BecomesTrue([&] { return !grid.isEditing(); }));
     }
   });
-  ClickDrawnOnScreen(MainWidget(), main->Tile(1));  // 会计凭证
-  EXPECT_TRUE(BecomesTrue([&] { return ran; })) << "the voucher window did not open";
-  driver.DriveForm(vouchers::kVoucherWindowName, nullptr);
 }
 
 // The voucher window's 月 typed by hand, then a save that refuses the month: 修改 of this month's
@@ -643,9 +651,7 @@ TEST_F(RefusalKeyboard, AMonthRefusedAtTheSaveIsTypedOverInItsBox) {
        "修改不能把" + std::to_string(today.month) + "月的凭证改到" + std::to_string(nextMonth) + "月", "7"},
       {"保存 with 0 left by Tab", "0", true, 1, core::kWrongMonthMessage, "5"},
   };
-  bool ran = false;
-  driver.DriveForm(vouchers::kVoucherWindowName, [&](Form& form) {
-    ran = true;
+  InVoucherWindow([&](Form& form) {
     ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
     ASSERT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "9001") << "the window does not show the month's last voucher";
     vouchers::VoucherKitSurface* surface = vouchers::OpenVoucherSurface();
@@ -681,9 +687,6 @@ TEST_F(RefusalKeyboard, AMonthRefusedAtTheSaveIsTypedOverInItsBox) {
       SaveScreen("voucher_month_refused_" + std::to_string(round.button));
     }
   });
-  ClickDrawnOnScreen(MainWidget(), main->Tile(1));  // 会计凭证
-  EXPECT_TRUE(BecomesTrue([&] { return ran; })) << "the voucher window did not open";
-  driver.DriveForm(vouchers::kVoucherWindowName, nullptr);
 }
 
 // 科目汇总表's 月份 typed "1x" and left by Return, by Tab or by a click on 从第: "会计月份填写错误",

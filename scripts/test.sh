@@ -8,8 +8,9 @@
 # and at least JOBS).
 # Every test runs even when some fail; the script fails when a test did, when
 # an include goes against the order of the modules (src/module_order.txt), when
-# a source file is not formatted, and when a file does not compile on its own
-# (scripts/check-layering.py, scripts/check-format.sh,
+# a source file is not formatted, when a refusal of typed text is said outside
+# its door, and when a file does not compile on its own
+# (scripts/check-layering.py, scripts/check-format.sh, scripts/check-refusals.py,
 # scripts/check-includes.py). The configuration already refuses a link line
 # against that order.
 set -euo pipefail
@@ -27,9 +28,10 @@ phase_time() {
 phase_time build bash scripts/build.sh
 # The tree's own rules: modules include only modules below them that their link
 # lines name, and no other module's window but a door; every source file is
-# formatted.
+# formatted; a refusal of typed text is said through its door (RefuseIn).
 status=0
 python3 scripts/check-layering.py || status=1
+python3 scripts/check-refusals.py || status=1
 bash scripts/check-format.sh || status=1
 jobs="${JOBS:-$(nproc)}"
 # Most tests off the screen spend their time waiting (for the disk, a killed

@@ -111,10 +111,6 @@ QWidget* KitPeriodBoxes::ReadyForKeyboard(int index) {
   return form_.Control(editor_);
 }
 
-void KitPeriodBoxes::KeyboardTo(int index) {
-  if (QWidget* box = ReadyForKeyboard(index)) platform::forms::KeyboardToBoxSelected(box);
-}
-
 void KitPeriodBoxes::RefuseIn(int index, const std::function<void()>& tell) {
   QWidget* box = ReadyForKeyboard(index);
   if (box == nullptr) {

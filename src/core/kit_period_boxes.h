@@ -72,9 +72,6 @@ class KitPeriodBoxes {
   int Clicked(int controlId);
   // The overlay over box `index` (from 0): the box's text, at its place, shown and focused.
   void Open(int index);
-  // After a refusal that names box `index`: the keyboard in it, its text selected (the
-  // overlay opened over a drawn box, else the form box itself).
-  void KeyboardTo(int index);
   // A refusal that names box `index`: the keyboard in it as above before `tell` shows the
   // message, so that the message gives it back there and a key typed as it closes replaces the
   // refused text (platform::forms::RefuseIn).

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/program_lifetime.h"
@@ -14,6 +15,7 @@
 #include "datamgmt/unit_book_paths.h"
 #include "platform/forms/control_adder.h"
 #include "platform/forms/form.h"
+#include "platform/forms/refused_box.h"
 #include "platform/forms/runtime.h"
 #include "platform/table/table.h"
 #include "platform/text/date_time.h"
@@ -173,9 +175,9 @@ class CleanupWindow : public DataWindowBase<DataWindowContext> {
       kind = VoucherCleanup::All;
     if (kind == VoucherCleanup::DateRange) {
       // A date that reads as none would clear vouchers of a period nobody typed.
-      std::string why = platform::TypedDateRefusal("开始日期", form_->Text("日期框2"));
-      if (why.empty()) why = platform::TypedDateRefusal("结束日期", form_->Text("日期框6"));
-      if (!why.empty()) return Context().tell(why, 0);
+      for (const auto& [box, what] : {std::pair{"日期框2", "开始日期"}, std::pair{"日期框6", "结束日期"}})
+        if (std::string why = platform::TypedDateRefusal(what, form_->Text(box)); !why.empty())
+          return platform::forms::RefuseIn(*form_, box, [&] { Context().tell(why, 0); });
     }
     form_->Window()->setEnabled(false);
     ClearVouchers(Context(), kind, form_->DateValue("日期框2"), form_->DateValue("日期框6"),

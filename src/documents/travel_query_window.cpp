@@ -8,6 +8,7 @@
 #include "documents/travel_claim_store.h"
 #include "documents/travel_messages.h"
 #include "platform/forms/form.h"
+#include "platform/forms/refused_box.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/date_time.h"
 #include "platform/text/number_text.h"
@@ -30,7 +31,7 @@ struct TravelQueryWindow {
 
   void Find() {
     if (std::string why = platform::TypedDateRefusal("查询日期", form->Text(kQueryDateBox)); !why.empty())
-      return void(SayInTravelWindow(*form, why));
+      return platform::forms::RefuseIn(*form, kQueryDateBox, [&] { SayInTravelWindow(*form, why); });
     const platform::DateTime day = form->DateValue(kQueryDateBox);
     std::vector<std::int32_t> numbers;
     std::string error;

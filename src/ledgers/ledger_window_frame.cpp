@@ -251,8 +251,8 @@ std::optional<LedgerPeriod> LedgerWindowFrame::PeriodAndAccountGiven(const std::
 
 void LedgerWindowFrame::Refuse(const std::string& why, const char* box) {
   ShowEmptyLedger();  // first: the page behind the message shows no other account either
+  if (box && periods_) return periods_->RefuseIn(periods_->IndexOf(box), [&] { Say(why); });
   Say(why);
-  if (box && periods_) periods_->KeyboardTo(periods_->IndexOf(box));
 }
 
 void LedgerWindowFrame::ShowEmptyLedger() { Show(MakeEmptyLedgerReport(templates_)); }

@@ -13,6 +13,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/escape_closing.h"
 #include "platform/forms/form.h"
+#include "platform/forms/refused_box.h"
 #include "platform/forms/runtime.h"
 #include "platform/win/keyboard_place.h"
 #include "uikit/dui_button.h"
@@ -255,13 +256,13 @@ void LoginWindow::Ok() {
   entry.unitIndex = setup_.withoutUnit ? -1 : form_->ListIndex(kUnitBox);
   LoginResult result = setup_.withoutUnit ? CheckSecondLogin(records_, entry) : CheckLogin(records_, entry);
   if (!result.ok) {
-    Message(result.message, result.icon);
-    // A wrong password is typed again in its box, over the one refused (kept, selected).
-    if (result.message == kWrongPasswordMessage && form_) {
-      platform::win::KeyboardTo(form_->Window());  // the drawn box takes the keys of its window
-      host_->SetFocusControl(passwordBox_->GetId());
-      passwordBox_->SelectAll();
-    }
+    if (result.message != kWrongPasswordMessage) return Message(result.message, result.icon);
+    // A wrong password is typed again in its box, over the one refused (kept, selected); the
+    // drawn box takes the keys of its window.
+    host_->SetFocusControl(passwordBox_->GetId());
+    passwordBox_->SelectAll();
+    platform::forms::RefuseIn(form_->Window(), [&] { Message(result.message, result.icon); });
+    if (form_) passwordBox_->SelectAll();  // the message's coming and going takes the selection
     return;
   }
   outcome_.signedIn = true;

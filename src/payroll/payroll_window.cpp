@@ -501,7 +501,7 @@ void PayrollWindow::ReadSets() {
 // told, and the sheet and the lists stay as they were, the year to be mended.
 bool PayrollWindow::YearReads() {
   if (core::ReadTypedYear(form_->Text(kYearBox))) return true;
-  Say(core::kWrongYearMessage, 0);
+  boxes_.RefuseIn(0, [this] { Say(core::kWrongYearMessage, 0); });
   ShowChosenRows();
   return false;
 }

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "core/data_folders.h"
 #include "core/tree_loading.h"
 #include "personnel/card_messages.h"
 #include "personnel/option_list.h"
 #include "platform/forms/form.h"
+#include "platform/forms/refused_box.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/date_time.h"
 
@@ -119,9 +122,9 @@ bool OpenRosterQueryWindow(const QueryTables& tables, const std::string& program
     window->Done(QueryByText(window->tables, form->Text("组合框1"), form->Text("组合框3")));
   });
   form->On("按钮2", EventKind::Click, [window, form](Event&) {
-    std::string why = platform::TypedDateRefusal("开始日期", form->Text("日期框1"));
-    if (why.empty()) why = platform::TypedDateRefusal("结束日期", form->Text("日期框2"));
-    if (!why.empty()) return void(SayInCardWindow(*form, why));
+    for (const auto& [box, what] : {std::pair{"日期框1", "开始日期"}, std::pair{"日期框2", "结束日期"}})
+      if (std::string why = platform::TypedDateRefusal(what, form->Text(box)); !why.empty())
+        return platform::forms::RefuseIn(*form, box, [&] { SayInCardWindow(*form, why); });
     window->Done(
         QueryByDate(window->tables, form->Text("组合框2"), form->DateValue("日期框1"), form->DateValue("日期框2")));
   });

@@ -31,6 +31,7 @@
 #include "personnel/window_size_window.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
+#include "platform/forms/refused_box.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/grid/grid_model.h"
@@ -217,7 +218,11 @@ struct StaffEditor : CardWindow {
     if (DepartmentOfCell(CellText(pages.card, cells.departmentRow, cells.departmentColumn), paths,
                          holders.departmentPath, &why))
       return true;
-    Say(why, 16);
+    // The keyboard on the 部门 cell: the next key typed opens the tree on a name of its own.
+    HideCellEditors();
+    SetCurrentCardCell(Grid(), cells.departmentRow, cells.departmentColumn);
+    Grid().scrollToCell(cells.departmentRow - 1, cells.departmentColumn - 1);
+    platform::forms::RefuseIn(&Grid(), [&] { Say(why, 16); });
     return false;
   }
 
@@ -385,7 +390,10 @@ struct StaffEditor : CardWindow {
     SetCell(placedRow, placedColumn, form->TreeItemText(kCardDepartmentTree, item));
     holders.departmentPath = core::TreeItemPath(*form, kCardDepartmentTree, item);
     departmentTyped.clear();
+    // Picked by a click too, the keyboard stays in the card, never on the window's next control.
+    const platform::win::KeyboardHandOver handOver(form->Control(kCardDepartmentTree), &Grid());
     form->SetVisible(kCardDepartmentTree, false);
+    handOver.Finish();
   }
 
   // Keys typed while the department tree is open spell a department's name in its cell;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "accounts/account_tables.h"
 #include "core/field_width.h"
@@ -126,27 +127,39 @@ int HeaderNumber(const std::string& text) {
 
 constexpr int kMostAttachments = 9999;
 
-core::Reading<VoucherHeader> VoucherHeader::Read(const VoucherHeaderBoxes& boxes, const std::string& signedInOperator) {
-  using Refused = core::Reading<VoucherHeader>;
-  if (boxes.year.empty() || boxes.month.empty()) return Refused::Refused("请填写时间");
+core::Reading<VoucherHeader> VoucherHeader::Read(const VoucherHeaderBoxes& boxes, const std::string& signedInOperator,
+                                                 int* refusedBox) {
+  int ignored = 0;
+  int& box = refusedBox ? *refusedBox : ignored;
+  const auto refused = [&box](int named, std::string why) {
+    box = named;
+    return core::Reading<VoucherHeader>::Refused(std::move(why));
+  };
+  box = VoucherHeaderBoxes::kNoHeaderBox;
+  if (boxes.year.empty() || boxes.month.empty())
+    return refused(boxes.year.empty() ? VoucherHeaderBoxes::kYear : VoucherHeaderBoxes::kMonth, "请填写时间");
   // A date that is none would file the voucher under a month nobody typed.
   const core::Reading<core::YearMonth> period = core::ReadPeriodBoxes(boxes.year, boxes.month);
-  if (!period) return Refused::Refused(period.Refusal());
+  if (!period)
+    return refused(core::ReadTypedYear(boxes.year) ? VoucherHeaderBoxes::kMonth : VoucherHeaderBoxes::kYear,
+                   period.Refusal());
   int day = 0;
   if (!Blank(boxes.day)) {
     const std::optional<int> typed = core::ReadTypedDay(boxes.day, period->Year(), period->Month());
-    if (!typed) return Refused::Refused(core::kWrongDayMessage);
+    if (!typed) return refused(VoucherHeaderBoxes::kDay, core::kWrongDayMessage);
     day = *typed;
   }
   const std::optional<int> number = core::ReadTypedWholeNumber(boxes.number, 1, std::numeric_limits<int>::max());
-  if (!number) return Refused::Refused("请填写凭证号码");
+  if (!number) return refused(VoucherHeaderBoxes::kNumber, "请填写凭证号码");
   int attachments = 0;
   if (!Blank(boxes.attachments)) {
     const std::optional<int> typed = core::ReadTypedWholeNumber(boxes.attachments, 0, kMostAttachments);
-    if (!typed) return Refused::Refused(core::WholeNumberRefusal("附件张数", boxes.attachments, 0, kMostAttachments));
+    if (!typed)
+      return refused(VoucherHeaderBoxes::kAttachments,
+                     core::WholeNumberRefusal("附件张数", boxes.attachments, 0, kMostAttachments));
     attachments = *typed;
   }
-  if (boxes.maker != signedInOperator) return Refused::Refused("不能修改他人制作的凭证");
+  if (boxes.maker != signedInOperator) return refused(VoucherHeaderBoxes::kNoHeaderBox, "不能修改他人制作的凭证");
   return VoucherHeader(period->Year(), period->Month(), day, *number, attachments, boxes);
 }
 

@@ -31,6 +31,9 @@ bool HasDetailLines(const VoucherLines& lines, std::size_t index);
 
 // The header boxes of the voucher window as the operator filled them.
 struct VoucherHeaderBoxes {
+  // The boxes a refusal names, in the window's order; kNoHeaderBox: none of them.
+  enum Box { kYear, kMonth, kDay, kNumber, kAttachments, kNoHeaderBox = -1 };
+
   std::string year;
   std::string month;
   std::string day;
@@ -50,8 +53,10 @@ class VoucherHeader {
   // empty), the year's, the month's and the day's message (core/typed_period.h;
   // a blank day is no day), "请填写凭证号码" (no whole number from 1), the
   // attachments' (a whole number 0..9999, blank is 0), "不能修改他人制作的凭证"
-  // (the maker shown is not the signed-in operator).
-  static core::Reading<VoucherHeader> Read(const VoucherHeaderBoxes& boxes, const std::string& signedInOperator);
+  // (the maker shown is not the signed-in operator). `refusedBox`, when given, is set to the
+  // box a refusal is about (kNoHeaderBox when read).
+  static core::Reading<VoucherHeader> Read(const VoucherHeaderBoxes& boxes, const std::string& signedInOperator,
+                                           int* refusedBox = nullptr);
 
   int Year() const { return year_; }
   int Month() const { return month_; }

@@ -20,9 +20,10 @@ namespace {
 
 enum class WriteMode { Save, Modify };
 
-VoucherCommandResult Refused(std::string message) {
+VoucherCommandResult Refused(std::string message, int box = VoucherHeaderBoxes::kNoHeaderBox) {
   VoucherCommandResult r;
   if (!message.empty()) r.messages.push_back(std::move(message));
+  r.refusedBox = box;
   return r;
 }
 
@@ -122,21 +123,24 @@ VoucherCommandResult CheckAndWrite(const core::UnitBooks& place, const VoucherHe
     if (stored.front().maker != signedInOperator) return Refused("不能修改他人制作的凭证");
     replacedAccounts = AllocationAccounts(stored);
   }
-  const core::Reading<VoucherHeader> read = VoucherHeader::Read(boxes, signedInOperator);
-  if (!read) return Refused(read.Refusal());
+  int refusedBox = VoucherHeaderBoxes::kNoHeaderBox;
+  const core::Reading<VoucherHeader> read = VoucherHeader::Read(boxes, signedInOperator, &refusedBox);
+  if (!read) return Refused(read.Refusal(), refusedBox);
   const VoucherHeader& header = *read;
   const VoucherId id = HeaderId(header);
   // The open year's lists hold only that year: a voucher moved to another year would stay in them.
-  if (mode == WriteMode::Modify && id.year != shown->year) return Refused("修改不能改变凭证的年份");
+  if (mode == WriteMode::Modify && id.year != shown->year)
+    return Refused("修改不能改变凭证的年份", VoucherHeaderBoxes::kYear);
   // Nor to another month: its apportionings were prepared for the month it is stored in. Both
   // months are named, so that a month typed by mistake is seen.
   if (mode == WriteMode::Modify && id.month != shown->month)
-    return Refused("修改不能把" + std::to_string(shown->month) + "月的凭证改到" + std::to_string(id.month) + "月");
+    return Refused("修改不能把" + std::to_string(shown->month) + "月的凭证改到" + std::to_string(id.month) + "月",
+                   VoucherHeaderBoxes::kMonth);
   const char* failed = mode == WriteMode::Save ? "保存失败" : "修改失败";
   if (mode == WriteMode::Save || id != *shown) {
     const std::optional<bool> taken = NumberTaken(place, id);
     if (!taken) return Failed(failed, platform::TableLastError());
-    if (*taken) return Refused("编号重复，请修改");
+    if (*taken) return Refused("编号重复，请修改", VoucherHeaderBoxes::kNumber);
   }
   if (std::string why = CheckVoucherLines(lines, header); !why.empty()) return Refused(why);
   // A unit without a chart yet has no detail accounts to hold a line to.

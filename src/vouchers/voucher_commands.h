@@ -17,6 +17,8 @@ struct VoucherCommandResult {
   std::vector<std::string> messages;  // to show in this order
   bool error = false;                 // the last message is shown with the error icon
   VoucherId written;                  // the voucher as written, when done
+  // The header box a refusal is about (VoucherHeaderBoxes::Box), where the keyboard goes to mend it.
+  int refusedBox = VoucherHeaderBoxes::kNoHeaderBox;
 };
 
 // Saves the lines (rows with a 方向) as a new voucher with the header's year,

@@ -396,11 +396,8 @@ struct VoucherWindow {
   // Enter in the 月 box's editor: the month taken and the keyboard back in the grid; a text
   // that is no month is said, and stays in the box to be mended.
   void MonthEntered() {
-    if (!core::ReadTypedMonth(Box(1))) {
-      Say(core::kWrongMonthMessage);
-      headerBoxes->KeyboardTo(1);
-      return;
-    }
+    if (!core::ReadTypedMonth(Box(1)))
+      return headerBoxes->RefuseIn(VoucherHeaderBoxes::kMonth, [this] { Say(core::kWrongMonthMessage); });
     TakeTypedMonth();
     headerBoxes->Close();
     form->Focus(kVoucherGrid);
@@ -447,9 +444,14 @@ struct VoucherWindow {
     platform::forms::RefuseIn(form->Grid(kVoucherGrid), [&] { Say(why); });
   }
 
+  // A refusal about a header box puts the keyboard in that box, its text selected.
   void SayAll(const VoucherCommandResult& r) {
-    for (std::size_t i = 0; i < r.messages.size(); ++i)
-      Say(r.messages[i], 0, r.error && i + 1 == r.messages.size() ? 16 : 0);
+    const auto say = [&] {
+      for (std::size_t i = 0; i < r.messages.size(); ++i)
+        Say(r.messages[i], 0, r.error && i + 1 == r.messages.size() ? 16 : 0);
+    };
+    if (r.refusedBox == VoucherHeaderBoxes::kNoHeaderBox || r.messages.empty()) return say();
+    headerBoxes->RefuseIn(r.refusedBox, say);
   }
 
   // 新建, its menu item and shortcut: a new voucher in place of the one on display.

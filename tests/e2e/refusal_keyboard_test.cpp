@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QList>
+#include <QMessageBox>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -21,7 +26,10 @@
 #include "app/main_window.h"
 #include "core/kit_image_buttons.h"
 #include "core/kit_period_boxes.h"
+#include "core/money.h"
+#include "core/sign_in_state.h"
 #include "core/typed_period.h"
+#include "datamgmt/cleanup_window.h"
 #include "documents/document_window.h"
 #include "documents/travel_window.h"
 #include "e2e_program.h"
@@ -39,13 +47,17 @@
 #include "screen_checks.h"
 #include "support/event_waits.h"
 #include "support/window_closing.h"
+#include "uikit/caption_button.h"
 #include "uikit/dui_button.h"
 #include "uikit/dui_check_box.h"
 #include "uikit/dui_edit.h"
 #include "uikit/dui_image_button.h"
 #include "vouchers/summary_window.h"
+#include "vouchers/voucher_commands.h"
 #include "vouchers/voucher_kit_surface.h"
 #include "vouchers/voucher_layout.h"
+#include "vouchers/voucher_line.h"
+#include "vouchers/voucher_tables.h"
 #include "vouchers/voucher_window.h"
 
 namespace {
@@ -110,42 +122,27 @@ class RefusalKeyboard : public e2e::ScreenProgramTest {
     return form;
   }
 
-  // How a hand used to the box answers it before typing on.
-  enum class Answer { ByReturn, ByClickOnConfirm };
+  // The voucher window opened by a hand's click on 会计凭证, `work` done in it.
+  void InVoucherWindow(const std::function<void(Form&)>& work) {
+    bool ran = false;
+    driver.DriveForm(vouchers::kVoucherWindowName, [&](Form& form) {
+      ran = true;
+      work(form);
+    });
+    ClickDrawnOnScreen(MainWidget(), main->Tile(1));  // 会计凭证
+    EXPECT_TRUE(BecomesTrue([&] { return ran; })) << "the voucher window did not open";
+    driver.DriveForm(vouchers::kVoucherWindowName, nullptr);
+  }
 
-  // The kit's boxes answered on the screen: the one whose text begins with `said` as a hand used
-  // to it answers, by Return (or a click on its 确认) with `typed` typed at once after it; the
-  // others by a click on the button `buttonFor` names. Each question is kept in `asked`.
-  platform::forms::ModalHandler ReturnThenTyped(const std::string& said, const std::string& typed,
-                                                std::vector<std::string>& asked,
-                                                std::function<std::string(const std::string&)> buttonFor,
-                                                Answer how = Answer::ByReturn) {
-    platform::forms::ModalHandler others = BoxesAnsweredOnTheScreen(std::move(buttonFor), asked);
-    return [this, said, typed, others, how, &asked](const platform::forms::ModalRequest& r) {
-      if (r.kind != platform::forms::ModalKind::KitMessageBox || r.text.rfind(said, 0) != 0) return others(r);
-      asked.push_back(r.text);
-      platform::forms::ModalAnswer answer;
-      answer.button = -1;  // answered on the screen
-      const QPointer<QWidget> box = e2e::OpenMessageBox();
-      if (!box || !BecomesTrue([&] { return e2e::KeyboardIn(x, box); })) {
-        ADD_FAILURE() << r.text << " never had the keyboard";
-        return answer;
-      }
-      if (how == Answer::ByReturn) {
-        x.Key(XK_Return);
-      } else {
-        const std::optional<QPoint> confirm = testsupport::DrawnButtonPlace(box, "确认");
-        if (!confirm) {
-          ADD_FAILURE() << r.text << " shows no 确认";
-          return answer;
-        }
-        const QPoint at = box->mapToGlobal(*confirm);
-        x.Click(at.x(), at.y());
-      }
-      x.Type(typed);
-      if (!e2e::LeavesScreen(box)) ADD_FAILURE() << "the answer left " << r.text << " open";
-      return answer;
-    };
+  // A sign-in met: once the login window has the keyboard, the first group, name and unit chosen
+  // by the keys, and on to the password box.
+  void OnToThePassword(const QPointer<QWidget>& login) {
+    ++logins;
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, login); })) << "the login window took no keyboard";
+    for (int box = 0; box < 3; ++box) {
+      x.Key(XK_Down);
+      x.Key(XK_Tab);
+    }
   }
 
   static std::string FocusName() {
@@ -236,7 +233,31 @@ TEST_F(RefusalKeyboard, TheNextKeyTypedLandsInTheBoxTheRefusalNames) {
       ASSERT_NO_FATAL_FAILURE(ClickControl(form, "按钮2"));  // 开单
     };
   };
+  // 工具帮助 › 数据管理 › 数据清理, from the main window's caption.
+  const auto cleanup = [this](const std::function<void(Form&)>& work) {
+    const uikit::DuiCaptionButton* tools = testsupport::DrawnCaptionButton(MainWidget(), e2e::kToolsMenuButtonStyle);
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, MainWidget()); }));
+    ASSERT_TRUE(ClickMenuItem(e2e::ScreenMiddleOf(MainWidget(), tools->GetRect()), {"数据管理", "数据清理"}));
+    Form* form = FormOnScreen(datamgmt::kCleanupWindowName);
+    ASSERT_NE(form, nullptr) << "数据清理 did not open";
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form->Window()); }));
+    work(*form);
+  };
+  // 清理凭证纪录's page, 按时间段 and a start date that is none, then 执行清理.
+  const auto clearByDates = [this](Form& form) {
+    auto* tabs = qobject_cast<QTabWidget*>(form.Control("数据清理选择夹"));
+    ASSERT_NE(tabs, nullptr);
+    const QPoint page = tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).center());
+    x.Click(page.x(), page.y());
+    ASSERT_TRUE(BecomesTrue([&] { return tabs->currentIndex() == 1; })) << "清理凭证纪录 did not show";
+    ASSERT_NO_FATAL_FAILURE(ClickControl(form, "单选框5"));  // 按时间段
+    ASSERT_TRUE(BecomesTrue([&] { return form.Checked("单选框5"); }));
+    ASSERT_NO_FATAL_FAILURE(TypeOver(form, "日期框2", "2026-13-01"));
+    ASSERT_NO_FATAL_FAILURE(ClickControl(form, "按钮2"));  // 执行清理
+  };
   const std::vector<Refusal> refusals = {
+      {"数据清理, a start date that is none", cleanup, clearByDates, "开始日期不是日期", textOf("日期框2"), "2"},
       {"差旅费专项管理, no number", beside(documents::kTravelWindowName, link(9)),
        [&](Form& form) { clickTravelSave(form); }, "请填写编号", numberBox, "8"},
       {"差旅费专项管理, a number that is none", beside(documents::kTravelWindowName, link(9)),
@@ -345,13 +366,8 @@ TEST_F(RefusalKeyboard, AWrongPasswordIsTypedAgainFromTheStart) {
       BoxesAnsweredOnTheScreen([](const std::string&) { return "确认"; }, asked));
   bool signedIn = false;
   driver.DriveForm(operators::kLoginWindowName, [&](Form& login) {
-    ++logins;
     const QPointer<QWidget> window = login.Window();
-    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, window); })) << "the login window took no keyboard";
-    for (int box = 0; box < 3; ++box) {
-      x.Key(XK_Down);
-      x.Key(XK_Tab);
-    }
+    ASSERT_NO_FATAL_FAILURE(OnToThePassword(window));
     const std::size_t before = driver.messages.size();
     x.Type("999");
     x.Key(XK_Return);
@@ -367,6 +383,47 @@ TEST_F(RefusalKeyboard, AWrongPasswordIsTypedAgainFromTheStart) {
   ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_TRUE(signedIn) << "the right password typed after the refusal did not sign in; said: "
                         << testing::PrintToString(Said(asked));
+}
+
+// "密码错误", the runtime's own box on the screen, answered by Return or by Esc with the right
+// password and Return typed at once, before the box has gone: the keys reach the password box in
+// place of the one refused, and sign in; "密码错误" is said once.
+TEST_F(RefusalKeyboard, AWrongPasswordAnsweredWithTheRightOneTypedAtOnceSignsIn) {
+  for (const unsigned long answerKey : {XK_Return, XK_Escape}) {
+    SCOPED_TRACE(answerKey == XK_Return ? "Return" : "Esc");
+    bool signedIn = false;
+    int refused = 0;
+    driver.DriveForm(operators::kLoginWindowName, [&](Form& login) {
+      const QPointer<QWidget> window = login.Window();
+      ASSERT_NO_FATAL_FAILURE(OnToThePassword(window));
+      const platform::forms::ScopedModalHandler onTheScreen({});  // the runtime's box shows
+      // The box answered by a hand that types on at once, as soon as it has the keyboard.
+      QTimer hand;
+      QObject::connect(&hand, &QTimer::timeout, [&] {
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        const auto box = std::find_if(tops.begin(), tops.end(), [](const QWidget* w) {
+          return qobject_cast<const QMessageBox*>(w) != nullptr && w->isVisible();
+        });
+        if (box == tops.end() || !e2e::KeyboardIn(x, *box)) return;
+        hand.stop();
+        ++refused;
+        x.Key(answerKey);
+        x.Type(settings.defaultOperatorPassword);
+        x.Key(XK_Return);
+      });
+      hand.start(20);
+      x.Type("999");
+      x.Key(XK_Return);
+      signedIn = e2e::LeavesScreen(window);
+      hand.stop();
+      if (!signedIn) SaveScreen("password_typed_at_once_after_the_box");
+      EXPECT_TRUE(signedIn) << "the right password typed at once after the refusal did not sign in; refused " << refused
+                            << " times";
+      EXPECT_EQ(refused, 1) << "the password was refused again";
+    });
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EndProgram();
+  }
 }
 
 // 财务单据's 保存 refused with nothing typed; the pointer rests on the main window's 锁定 until it
@@ -453,13 +510,13 @@ TEST_F(RefusalKeyboard, AfterTheLocksSaveAsksForTheNumberTheNextKeyGoesToTheNumb
   struct Round {
     const char* what;
     bool byHand;
-    Answer how;
+    e2e::Answer how;
     const char* number;  // what the number box holds after the key
   };
   for (const Round& round :
-       {Round{"numbers made by 开单", false, Answer::ByReturn, ""},
-        Round{"numbers typed by hand", true, Answer::ByReturn, "9"},
-        Round{"numbers typed by hand, the message answered by a click", true, Answer::ByClickOnConfirm, "9"}}) {
+       {Round{"numbers made by 开单", false, e2e::Answer::ByReturn, ""},
+        Round{"numbers typed by hand", true, e2e::Answer::ByReturn, "9"},
+        Round{"numbers typed by hand, the message answered by a click", true, e2e::Answer::ByClickOnConfirm, "9"}}) {
     SCOPED_TRACE(round.what);
     // The number a round before left is erased, so that the save asks for it again.
     if (!form->Text("单据编号框").empty()) ASSERT_NO_FATAL_FAILURE(TypeOver(*form, "单据编号框", ""));
@@ -486,7 +543,7 @@ TEST_F(RefusalKeyboard, AfterTheLocksSaveAsksForTheNumberTheNextKeyGoesToTheNumb
     EXPECT_EQ(form->Text("实际发生金额"), "555");
     EXPECT_EQ(logins, 1) << "the lock went on to a sign-in";
     SaveScreen(std::string("number_asked_at_the_lock_") + (round.byHand ? "by_hand" : "by_draw_up") +
-               (round.how == Answer::ByReturn ? "" : "_clicked"));
+               (round.how == e2e::Answer::ByReturn ? "" : "_clicked"));
   }
 }
 
@@ -497,9 +554,7 @@ TEST_F(RefusalKeyboard, AfterTheLocksSaveAsksForTheNumberTheNextKeyGoesToTheNumb
 TEST_F(RefusalKeyboard, AfterAMadeVoucherIsRefusedTheNextKeyGoesBackToTheGrid) {
   SignInByKeys();
   ASSERT_NO_FATAL_FAILURE(Start());
-  bool ran = false;
-  driver.DriveForm(vouchers::kVoucherWindowName, [&](Form& form) {
-    ran = true;
+  InVoucherWindow([&](Form& form) {
     ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
     platform::grid::GridControl& grid = *form.Grid(vouchers::kVoucherGrid);
     const int firstLine = 2;  // below the two heading rows
@@ -555,9 +610,83 @@ TEST_F(RefusalKeyboard, AfterAMadeVoucherIsRefusedTheNextKeyGoesBackToTheGrid) {
       ASSERT_TRUE(BecomesTrue([&] { return !grid.isEditing(); }));
     }
   });
-  ClickDrawnOnScreen(MainWidget(), main->Tile(1));  // 会计凭证
-  EXPECT_TRUE(BecomesTrue([&] { return ran; })) << "the voucher window did not open";
-  driver.DriveForm(vouchers::kVoucherWindowName, nullptr);
+}
+
+// The voucher window's 月 typed by hand, then a save that refuses the month: 修改 of this month's
+// voucher moved to the next month ("修改不能把..."), and 保存 with "0" left in 月 by Tab ("会计月份
+// 填写错误"). The message is answered by Return with a figure typed at once: the figure replaces
+// the refused month in 月's editor, which has the keyboard, never a key lost or opening 日.
+TEST_F(RefusalKeyboard, AMonthRefusedAtTheSaveIsTypedOverInItsBox) {
+  SignInByKeys();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  // A voucher of the operator's own in this month, its last: the window opens on it.
+  const e2e::Date today = e2e::Today();
+  const core::SignInState& signIn = core::SignIn();
+  ASSERT_TRUE(vouchers::BuildMonthTable(signIn.books, today.year, today.month));
+  vouchers::VoucherLines lines(2);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    lines[i].kind = vouchers::kOrdinaryLine;
+    lines[i].account = lines[i].bookedAccount = "库存现金";
+    lines[i].direction = "真";
+    lines[i].narration = "备用金";
+    lines[i].lineNo = static_cast<int>(i) + 1;
+  }
+  lines[0].debit = lines[1].credit = core::Money::Cents(10000);
+  const vouchers::VoucherCommandResult saved = vouchers::SaveVoucher(
+      signIn.books,
+      {std::to_string(today.year), std::to_string(today.month), "1", "9001", "0", "", "", "", signIn.operatorName},
+      lines, signIn.operatorName);
+  ASSERT_TRUE(saved.done) << (saved.messages.empty() ? "" : saved.messages.back());
+  const int nextMonth = today.month % 12 + 1;
+  struct Round {
+    std::string what;
+    std::string month;  // typed into 月
+    bool tab;           // 月 left by Tab, else the save clicked with its editor open
+    int button;         // the image button clicked: 1 保存, 2 修改
+    std::string said;
+    std::string typed;
+  };
+  const std::vector<Round> rounds{
+      {"修改 into the next month", std::to_string(nextMonth), false, 2,
+       "修改不能把" + std::to_string(today.month) + "月的凭证改到" + std::to_string(nextMonth) + "月", "7"},
+      {"保存 with 0 left by Tab", "0", true, 1, core::kWrongMonthMessage, "5"},
+  };
+  InVoucherWindow([&](Form& form) {
+    ASSERT_TRUE(BecomesTrue([&] { return e2e::KeyboardIn(x, form.Window()); }));
+    ASSERT_EQ(form.Text(vouchers::kHeaderBoxes[3]), "9001") << "the window does not show the month's last voucher";
+    vouchers::VoucherKitSurface* surface = vouchers::OpenVoucherSurface();
+    ASSERT_NE(surface, nullptr);
+    const std::string month = vouchers::kHeaderBoxes[1];
+    QWidget* editor = form.Control(vouchers::kHeaderEditor);
+    for (const Round& round : rounds) {
+      SCOPED_TRACE(round.what);
+      const uikit::DuiControl* drawnMonth = surface->Drawn(month);
+      ASSERT_NE(drawnMonth, nullptr);
+      HeldClick(e2e::ScreenMiddleOf(form.Window(), drawnMonth->GetRect()));
+      ASSERT_TRUE(BecomesTrue([&] { return editor->isVisible() && editor->hasFocus(); })) << "no editor over 月";
+      x.Key(XK_a, false, true);
+      x.Type(round.month);
+      ASSERT_TRUE(BecomesTrue([&] { return form.Text(month) == round.month; })) << "月 holds " << form.Text(month);
+      if (round.tab) {
+        x.Key(XK_Tab);
+        testsupport::AfterARoundTrip();
+      }
+      const uikit::DuiImageButton* button = surface->ImageButton(round.button);
+      ASSERT_NE(button, nullptr);
+      std::vector<std::string> asked;
+      {
+        const platform::forms::ScopedModalHandler answers(
+            ReturnThenTyped(round.said, round.typed, asked, [](const std::string&) { return "确认"; }));
+        ClickDrawnOnScreen(form.Window(), *button);
+        ASSERT_TRUE(BecomesTrue([&] { return !asked.empty() && e2e::OpenMessageBox() == nullptr; })) << "nothing said";
+      }
+      EXPECT_EQ(asked, std::vector<std::string>{round.said});
+      EXPECT_TRUE(BecomesTrue([&] { return form.Text(month) == round.typed && editor->hasFocus(); }))
+          << "月 holds " << form.Text(month) << ", 日 " << form.Text(vouchers::kHeaderBoxes[2])
+          << "; the keyboard is in " << FocusName() << ", at " << e2e::KeyboardPlaceOf(x);
+      SaveScreen("voucher_month_refused_" + std::to_string(round.button));
+    }
+  });
 }
 
 // 科目汇总表's 月份 typed "1x" and left by Return, by Tab or by a click on 从第: "会计月份填写错误",

@@ -170,6 +170,37 @@ platform::forms::ModalHandler ScreenProgramTest::BoxesAnsweredOnTheScreen(
   };
 }
 
+platform::forms::ModalHandler ScreenProgramTest::ReturnThenTyped(
+    const std::string& said, const std::string& typed, std::vector<std::string>& asked,
+    std::function<std::string(const std::string&)> buttonFor, Answer how) {
+  platform::forms::ModalHandler others = BoxesAnsweredOnTheScreen(std::move(buttonFor), asked);
+  return [this, said, typed, others, how, &asked](const platform::forms::ModalRequest& r) {
+    if (r.kind != platform::forms::ModalKind::KitMessageBox || r.text.rfind(said, 0) != 0) return others(r);
+    asked.push_back(r.text);
+    platform::forms::ModalAnswer answer;
+    answer.button = -1;  // answered on the screen
+    const QPointer<QWidget> box = OpenMessageBox();
+    if (!box || !BecomesTrue([&] { return KeyboardIn(x, box); })) {
+      ADD_FAILURE() << r.text << " never had the keyboard";
+      return answer;
+    }
+    if (how == Answer::ByReturn) {
+      x.Key(XK_Return);
+    } else {
+      const std::optional<QPoint> confirm = testsupport::DrawnButtonPlace(box, "确认");
+      if (!confirm) {
+        ADD_FAILURE() << r.text << " shows no 确认";
+        return answer;
+      }
+      const QPoint at = box->mapToGlobal(*confirm);
+      x.Click(at.x(), at.y());
+    }
+    x.Type(typed);
+    if (!LeavesScreen(box)) ADD_FAILURE() << "the answer left " << r.text << " open";
+    return answer;
+  };
+}
+
 void ScreenProgramTest::ClickDrawnOnScreen(const QWidget* window, const uikit::DuiControl& drawn) {
   const QPoint at = ScreenMiddleOf(window, drawn.GetRect());
   x.Click(at.x(), at.y());

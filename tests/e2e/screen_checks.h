@@ -32,6 +32,9 @@ namespace e2e {
 // The style of the main window's caption button that pops up the tools menu (工具帮助).
 inline constexpr int kToolsMenuButtonStyle = 32;
 
+// How a hand used to a message box answers it before typing on.
+enum class Answer { ByReturn, ByClickOnConfirm };
+
 // A whole-program test read and driven from outside on a real X server (skipped on any
 // other platform): the sign-in it meets is answered with the first operator and counted.
 class ScreenProgramTest : public ProgramTest {
@@ -80,6 +83,14 @@ class ScreenProgramTest : public ProgramTest {
   // The same, the button chosen from the whole question (its text and the captions it offers).
   platform::forms::ModalHandler BoxesAnsweredOnTheScreen(
       std::function<std::string(const platform::forms::ModalRequest&)> buttonFor, std::vector<std::string>& asked);
+
+  // The kit's boxes answered on the screen: the one whose text begins with `said` as a hand used
+  // to it answers, by Return (or a click on its 确认) with `typed` typed at once after it; the
+  // others by a click on the button `buttonFor` names. Each question is kept in `asked`.
+  platform::forms::ModalHandler ReturnThenTyped(const std::string& said, const std::string& typed,
+                                                std::vector<std::string>& asked,
+                                                std::function<std::string(const std::string&)> buttonFor,
+                                                Answer how = Answer::ByReturn);
 
   XSession x;
   int logins = 0;

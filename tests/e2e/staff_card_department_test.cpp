@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -27,6 +28,7 @@
 #include "personnel/roster_window.h"
 #include "personnel/staff_editor_window.h"
 #include "platform/forms/form.h"
+#include "platform/forms/modal.h"
 #include "platform/forms/runtime.h"
 #include "platform/grid/grid_control.h"
 #include "platform/table/table.h"
@@ -143,6 +145,11 @@ class StaffCardDepartment : public e2e::ScreenProgramTest {
       value = platform::TableReadText(h, field);
     platform::TableClose(h);
     return value;
+  }
+
+  static std::string FocusName() {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName().toStdString() : "none";
   }
 
   Form* card = nullptr;
@@ -276,6 +283,18 @@ TEST_F(StaffCardDepartment, AClickInTheOpenTreePicksTheDepartment) {
     ASSERT_NO_FATAL_FAILURE(ClickDepartment(c.clicked));
     EXPECT_TRUE(BecomesTrue([&] { return !TreeOpen() && DepartmentCell() == c.clicked; }))
         << "the cell shows \"" << DepartmentCell() << "\"" << (TreeOpen() ? ", the tree still open" : "");
+    // The keyboard stays in the card: Return goes on to the card's next field, asking nothing.
+    EXPECT_TRUE(BecomesTrue([&] { return Grid().hasFocus() && e2e::KeyboardIn(x, card->Window()); }))
+        << "the keyboard is in " << FocusName();
+    driver.messages.clear();
+    x.Key(XK_Return);
+    EXPECT_TRUE(BecomesTrue([&] {
+      return Grid().model().currentRow() != kDepartmentRow || Grid().model().currentColumn() != kDepartmentColumn;
+    })) << "Return did not go on from 部门; the keyboard is in "
+        << FocusName();
+    testsupport::AfterARoundTrip();
+    EXPECT_TRUE(driver.messages.empty()) << driver.messages.front();
+    ASSERT_FALSE(TreeOpen());
     driver.messages.clear();
     ASSERT_NO_FATAL_FAILURE(ClickTool(*card, "保存"));
     EXPECT_TRUE(BecomesTrue([&] { return !driver.messages.empty(); }));
@@ -283,6 +302,33 @@ TEST_F(StaffCardDepartment, AClickInTheOpenTreePicksTheDepartment) {
     EXPECT_EQ(Stored(c.number, "部门"), c.stored);
     ASSERT_NO_FATAL_FAILURE(ClickTool(*card, "新建"));
   }
+}
+
+// A name of no department typed into 部门, Return, and 保存: the refusal names 部门, and a hand
+// answers it by Return and types a name at once: the keys reach 部门, whose tree opens on the
+// department they spell, which Return takes; nothing is lost, no other field takes the keys.
+TEST_F(StaffCardDepartment, AfterARefusedDepartmentTheKeysTypedAtOnceReachItsCell) {
+  ASSERT_NO_FATAL_FAILURE(OpenNewCard());
+  ASSERT_NO_FATAL_FAILURE(TypeUpToTheDepartment("K61"));
+  x.Type("财");
+  x.Key(XK_Return);
+  ASSERT_TRUE(BecomesTrue([&] { return !TreeOpen() && DepartmentCell() == "财"; }))
+      << "the cell shows " << DepartmentCell();
+  std::vector<std::string> asked;
+  {
+    const platform::forms::ScopedModalHandler answers(
+        ReturnThenTyped("部门“财”不在部门分类中", "漆", asked, [](const std::string&) { return "确认"; }));
+    ASSERT_NO_FATAL_FAILURE(ClickTool(*card, "保存"));
+    ASSERT_TRUE(BecomesTrue([&] { return !asked.empty() && e2e::OpenMessageBox() == nullptr; })) << "nothing said";
+  }
+  EXPECT_EQ(asked, std::vector<std::string>{"部门“财”不在部门分类中，请在部门树中选择"});
+  EXPECT_TRUE(BecomesTrue([&] { return TreeOpen() && DepartmentCell() == "漆"; }))
+      << "the cell shows \"" << DepartmentCell() << "\"; the keyboard is in " << FocusName();
+  x.Key(XK_Return);
+  EXPECT_TRUE(BecomesTrue([&] { return !TreeOpen() && editing::StaffCardDepartmentPath() == "本部\\漆工车间"; }))
+      << "the cell shows \"" << DepartmentCell() << "\", the path \"" << editing::StaffCardDepartmentPath()
+      << "\"; the keyboard is in " << FocusName() << ", at " << e2e::KeyboardPlaceOf(x);
+  SaveScreen("staff_card_department_refused_then_typed");
 }
 
 // Esc with the department tree open closes the tree and asks nothing: the card stays, with the

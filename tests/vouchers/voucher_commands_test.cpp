@@ -524,9 +524,10 @@ TEST_F(VoucherCommands, AModifyKeepsTheVoucherInItsYearAndMonth) {
   const auto before = AllTables();
   const struct {
     std::string year, month, refusal;
-  } cases[] = {{"2025", "3", "修改不能改变凭证的年份"},
-               {"2026", "10", "修改不能把3月的凭证改到10月"},
-               {"2026", "13", "会计月份填写错误"}};
+    int box;  // where the keyboard goes to mend it
+  } cases[] = {{"2025", "3", "修改不能改变凭证的年份", VoucherHeaderBoxes::kYear},
+               {"2026", "10", "修改不能把3月的凭证改到10月", VoucherHeaderBoxes::kMonth},
+               {"2026", "13", "会计月份填写错误", VoucherHeaderBoxes::kMonth}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.year + "/" + c.month);
     VoucherHeaderBoxes moved = Header("1");
@@ -535,6 +536,7 @@ TEST_F(VoucherCommands, AModifyKeepsTheVoucherInItsYearAndMonth) {
     const auto r = vouchers::ModifyVoucher(place_, moved, lines, {2026, 3, 1}, kOperator);
     EXPECT_FALSE(r.done);
     EXPECT_EQ(r.messages, std::vector<std::string>{c.refusal});
+    EXPECT_EQ(r.refusedBox, c.box);
     EXPECT_EQ(AllTables(), before);
   }
 }

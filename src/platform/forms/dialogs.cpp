@@ -101,7 +101,9 @@ int RuntimeMessageBox(const std::string& text, int style, const std::string& tit
     return EscapeResult(style);  // an answer the box cannot give counts as closing it
   }
 
-  QMessageBox box(owner);
+  // Kept until the keys typed at it as it is answered are read (DeleteOnceItsKeysAreRead).
+  auto* answered = new QMessageBox(owner);
+  QMessageBox& box = *answered;
   box.setWindowTitle(TitleOr(title));
   // Shown as typed (never read as markup), and never larger than the screen.
   box.setTextFormat(Qt::PlainText);
@@ -122,10 +124,11 @@ int RuntimeMessageBox(const std::string& text, int style, const std::string& tit
   }
   box.setDefaultButton(made[(style & kSecondDefault) != 0 && made.size() > 1 ? 1 : 0].first);
   platform::win::RunDialog(box);
-  for (auto& [button, result] : made) {
-    if (box.clickedButton() == button) return result;
-  }
-  return escape;
+  int answer = escape;
+  for (auto& [button, result] : made)
+    if (box.clickedButton() == button) answer = result;
+  platform::win::DeleteOnceItsKeysAreRead(answered);
+  return answer;
 }
 
 bool InputBox(const std::string& prompt, const std::string& title, const std::string& initialText, std::string* result,

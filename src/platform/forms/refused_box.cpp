@@ -45,6 +45,13 @@ QString TextIn(const QWidget* box) {
 
 bool TakesInput(const QWidget* box) { return box != nullptr && box->isVisible() && box->isEnabled(); }
 
+// Whether the box holds a text SelectAllIn selects (a grid or a window with drawn boxes does not).
+bool HoldsText(const QWidget* box) {
+  return qobject_cast<const QLineEdit*>(box) || qobject_cast<const QComboBox*>(box) ||
+         qobject_cast<const QAbstractSpinBox*>(box) || qobject_cast<const QTextEdit*>(box) ||
+         qobject_cast<const QPlainTextEdit*>(box);
+}
+
 // The first key that reaches the box while it still holds the refused text replaces that text,
 // whatever took its selection away meanwhile (the message's coming and going); a press in the
 // box, or the keyboard moved on by Tab or a click, ends that.
@@ -80,8 +87,7 @@ class ReplaceOnFirstKey : public QObject {
   QString refused_;
 };
 
-}  // namespace
-
+// The keyboard in `box`, its text selected.
 void KeyboardToBoxSelected(QWidget* box) {
   if (!TakesInput(box)) return;
   // Selected before the keyboard comes: keys typed ahead, which the keyboard's arrival hands
@@ -89,6 +95,8 @@ void KeyboardToBoxSelected(QWidget* box) {
   SelectAllIn(box);
   platform::win::KeyboardTo(box);
 }
+
+}  // namespace
 
 void RefuseIn(QWidget* box, const std::function<void()>& tell) {
   const QPointer<QWidget> named(box);
@@ -100,9 +108,14 @@ void RefuseIn(QWidget* box, const std::function<void()>& tell) {
     SelectAllIn(named);
   }
   const QString refused = named ? TextIn(named) : QString();
-  if (TakesInput(named)) new ReplaceOnFirstKey(named, refused);
+  // Only a box of text: a window refusing in a filter of its own that passes the key on would
+  // meet the key again in the filter put before it.
+  if (TakesInput(named) && HoldsText(named)) new ReplaceOnFirstKey(named, refused);
   if (tell) tell();
   if (!TakesInput(named)) return;
+  // Keys typed as the message closed may have taken the keyboard on in the window (the first
+  // opened a cell's editor): it stays where they took it.
+  if (const QWidget* focus = named->window()->focusWidget(); focus != nullptr && focus != named) return;
   // What was typed into the box meanwhile stays as typed, not selected for the next key.
   if (TextIn(named) == refused)
     KeyboardToBoxSelected(named);

@@ -17,7 +17,4 @@ class Form;
 void RefuseIn(QWidget* box, const std::function<void()>& tell);
 void RefuseIn(Form& form, const std::string& box, const std::function<void()>& tell);
 
-// The keyboard in `box`, its window brought the keyboard first, the box's text selected.
-void KeyboardToBoxSelected(QWidget* box);
-
 }  // namespace platform::forms

@@ -122,11 +122,14 @@ bool IsPopup(const QWidget* window) { return window->windowType() == Qt::Popup |
 
 // The window a key was typed over. A menu holds the keyboard until the program takes in the
 // click that chose its item; keys typed meanwhile reach the menu once it has closed, and were
-// typed over the window it opened from.
+// typed over the window it opened from: for a submenu, the window its closed menus opened from.
 QWidget* TypedOver(QWidget* window) {
-  if (!IsPopup(window) || window->isVisible()) return window;
-  QWidget* openedFrom = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
-  return openedFrom ? openedFrom : window;
+  while (IsPopup(window) && !window->isVisible()) {
+    QWidget* openedFrom = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
+    if (openedFrom == nullptr || openedFrom == window) break;
+    window = openedFrom;
+  }
+  return window;
 }
 
 // Feeds the keyboard's rule (keyboard_steps.h) what Qt and the X server tell, and carries out
@@ -456,6 +459,12 @@ void KeyboardLeaves(QWidget* window, const KeyboardPlace& returnTo) {
   if (rule && window && target) rule->Leaves(window->window(), target->window());
 }
 
+void DeleteOnceItsKeysAreRead(QWidget* window) {
+  if (window == nullptr) return;
+  window->hide();
+  AfterEventsRead([gone = QPointer<QWidget>(window)] { delete gone.data(); });
+}
+
 void TakeKeyboardWhileShown(QWidget* window) {
   if (window) new KeyboardWhileShown(window);
 }
@@ -466,7 +475,11 @@ int RunDialog(QDialog& dialog) {
   // application modality (exec) would block by rules of its own beside it.
   dialog.setWindowModality(Qt::NonModal);
   QEventLoop loop;
-  QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+  // On its way out from its answer on: keys typed at once after it go where the keyboard goes back.
+  QObject::connect(&dialog, &QDialog::finished, &loop, [&] {
+    KeyboardLeaves(&dialog, keyboard);
+    loop.quit();
+  });
   dialog.show();
   TakeKeyboard(&dialog);
   {

@@ -67,6 +67,11 @@ bool SendOnTypedAhead(QObject* receiver, QEvent* event);
 // for the keyboard again (`returnTo.GiveBack()`).
 void KeyboardLeaves(QWidget* window, const KeyboardPlace& returnTo);
 
+// A window answered and on its way out that its caller is done with: it is deleted once the X
+// events sent so far are read, so that keys typed at it right after the answer still reach it as
+// a window on its way out (KeyboardLeaves, which RunDialog tells) and go on, never lost with it.
+void DeleteOnceItsKeysAreRead(QWidget* window);
+
 // Whether the window was the last to ask for the keyboard (TakeKeyboard) and still shows.
 bool AskedLastForKeyboard(const QWidget* window);
 

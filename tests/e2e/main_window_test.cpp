@@ -649,7 +649,10 @@ TEST_F(MainWindowBackups, ARestoreBringsTheDataBackAndSignsInAgain) {
   std::string restored;
   ASSERT_TRUE(platform::ReadFileBytes(folder / "hsk/1001/zzkm.edb", restored));
   EXPECT_EQ(restored, chart);
-  EXPECT_FALSE(platform::FileExists(folder / "hsk/1001/later.edb"));
+  // A file the books are not made of stays where it is.
+  std::string later;
+  EXPECT_TRUE(platform::ReadFileBytes(folder / "hsk/1001/later.edb", later));
+  EXPECT_EQ(later, "made after the backup");
   EXPECT_GT(core::SignIn().accountList.size(), 1u);
   if (platform::forms::FindForm(datamgmt::kBackupWindowName)) platform::forms::CloseForm(backup);
 }
